@@ -1,0 +1,93 @@
+#include "application.h"
+
+#include "error.h"
+#include "numtext.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+
+namespace lcl {
+
+TApplication *Application = nullptr;
+
+namespace {
+
+char32_t firstChar(const QString &s, char32_t fallback)
+{
+    const auto ucs4 = s.toUcs4();
+    return ucs4.isEmpty() ? fallback : ucs4.front();
+}
+
+Separators systemSeparators()
+{
+    const QLocale locale = QLocale::system();
+    Separators sep;
+    sep.decimal = firstChar(locale.decimalPoint(), U'.');
+    sep.thousands = firstChar(locale.groupSeparator(), U'\0');
+    return sep;
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv) : qt_(argc, argv)
+{
+    userSeparators = systemSeparators();
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    forms_.clear();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ballthrow.png")));
+}
+
+int TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->show();
+    return QApplication::exec();
+}
+
+QString TApplication::Title() const
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void TApplication::Dispatch(const std::function<void()> &handler) noexcept
+{
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        ShowException(e.what());
+    } catch (...) {
+        ShowException("Unknown error");
+    }
+}
+
+QString TApplication::reportText(const std::string &message)
+{
+    QString text = QString::fromStdString(message);
+    if (!text.isEmpty() && !text.endsWith(u'.'))
+        text += u'.';
+    return text + QStringLiteral("\n\nPress OK to ignore and risk data corruption."
+                                 "\nPress Cancel to kill the program.");
+}
+
+void TApplication::ShowException(const std::string &message)
+{
+    QMessageBox box(QMessageBox::Critical, Title(), reportText(message),
+                    QMessageBox::Ok | QMessageBox::Cancel, mainForm_);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    if (box.exec() != QMessageBox::Ok)
+        QCoreApplication::exit(0);
+}
+
+} // namespace lcl

@@ -1,0 +1,58 @@
+// The application object: start-up (Initialize, CreateForm, Run) and the one place where
+// an error escaping a click handler is caught and shown to the user as the error report.
+#pragma once
+
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lcl {
+
+class TApplication {
+public:
+    TApplication(int &argc, char **argv);
+    ~TApplication();
+    TApplication(const TApplication &) = delete;
+    TApplication &operator=(const TApplication &) = delete;
+
+    void Initialize();
+
+    // Creates a top-level window owned by the application; the first one is the main window.
+    template <class TForm> void CreateForm(TForm *&form)
+    {
+        auto created = std::make_unique<TForm>();
+        form = created.get();
+        if (!mainForm_)
+            mainForm_ = form;
+        forms_.push_back(std::move(created));
+    }
+
+    // Shows the main window and runs the event loop until it is closed.
+    int Run();
+
+    QWidget *MainForm() const { return mainForm_; }
+
+    // The executable's name without folder and extension.
+    QString Title() const;
+
+    // Runs a handler as a click dispatch does: whatever escapes it ends up in the report.
+    void Dispatch(const std::function<void()> &handler) noexcept;
+
+    // The modal error report. OK returns; every other answer ends the program (exit code 0).
+    void ShowException(const std::string &message);
+
+    // The report's text for a message.
+    static QString reportText(const std::string &message);
+
+private:
+    QApplication qt_;
+    std::vector<std::unique_ptr<QWidget>> forms_;
+    QWidget *mainForm_ = nullptr;
+};
+
+extern TApplication *Application;
+
+} // namespace lcl

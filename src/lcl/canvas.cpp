@@ -1,0 +1,114 @@
+#include "canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace lcl {
+
+__extension__ using Int128 = __int128; // a step count times a length exceeds 64 bits
+
+TCanvas::TCanvas(QImage &image, const QFont &font) : image_(image), font_(font)
+{
+    font_.setStyleStrategy(QFont::NoAntialias);
+}
+
+void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor color)
+{
+    if (X >= 0 && Y >= 0 && X < image_.width() && Y < image_.height())
+        reinterpret_cast<QRgb *>(image_.scanLine(Y))[X] = color;
+}
+
+// Fills columns x1..x2-1 and rows y1..y2-1, clipped to the image.
+void TCanvas::fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                   TColor color)
+{
+    x1 = std::max<std::int64_t>(x1, 0);
+    y1 = std::max<std::int64_t>(y1, 0);
+    x2 = std::min<std::int64_t>(x2, image_.width());
+    y2 = std::min<std::int64_t>(y2, image_.height());
+    for (std::int64_t y = y1; y < y2; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image_.scanLine(static_cast<int>(y)));
+        std::fill(row + x1, row + std::max(x1, x2), color);
+    }
+}
+
+void TCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2)
+{
+    std::int64_t x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2)
+        return;
+    fill(x1, y1, x2, y2, Pen.Color);
+    fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1, Brush.Color);
+}
+
+void TCanvas::MoveTo(std::int32_t X, std::int32_t Y)
+{
+    penX_ = X;
+    penY_ = Y;
+}
+
+// Bresenham's line, with the minor coordinate of step i being round(i * minor / major),
+// halves rounded away from the start. Only the steps whose major coordinate lies on the
+// image are visited, so a line billions of pixels long costs no more than one across it.
+void TCanvas::LineTo(std::int32_t X, std::int32_t Y)
+{
+    const std::int64_t x0 = penX_, y0 = penY_;
+    penX_ = X;
+    penY_ = Y;
+    const std::int64_t dx = std::int64_t{X} - x0, dy = std::int64_t{Y} - y0;
+    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    if (major == 0)
+        return;
+    const std::int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+    const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t majorSize = xMajor ? image_.width() : image_.height();
+
+    // Steps i in [0, major) whose major coordinate falls in [0, majorSize).
+    std::int64_t first = majorStep > 0 ? -majorStart : majorStart - majorSize + 1;
+    std::int64_t last = majorStep > 0 ? majorSize - 1 - majorStart : majorStart;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, major - 1);
+    if (first > last)
+        return;
+
+    // offset(i) = floor((2 i minor + major) / (2 major)), kept as quotient and remainder.
+    const Int128 start = static_cast<Int128>(2) * first * minor + major;
+    std::int64_t offset = static_cast<std::int64_t>(start / (2 * major));
+    std::int64_t rest = static_cast<std::int64_t>(start % (2 * major));
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t a = majorStart + majorStep * i;
+        const std::int64_t b = minorStart + minorStep * offset;
+        if (xMajor ? (b >= 0 && b < image_.height()) : (b >= 0 && b < image_.width()))
+            SetPixel(static_cast<std::int32_t>(xMajor ? a : b),
+                     static_cast<std::int32_t>(xMajor ? b : a), Pen.Color);
+        rest += 2 * minor;
+        if (rest >= 2 * major) { // minor <= major: at most one carry
+            rest -= 2 * major;
+            ++offset;
+        }
+    }
+}
+
+void TCanvas::TextOut(std::int32_t X, std::int32_t Y, const QString &Text)
+{
+    const QFontMetrics metrics(font_);
+    const int width = metrics.horizontalAdvance(Text);
+    fill(X, Y, std::int64_t{X} + width, std::int64_t{Y} + metrics.height(), Brush.Color);
+    QPainter painter(&image_);
+    painter.setFont(font_);
+    painter.setPen(QColor::fromRgb(clBlack));
+    painter.drawText(X, Y + metrics.ascent(), Text);
+    penX_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(X) + static_cast<std::uint32_t>(width));
+    penY_ = Y;
+}
+
+} // namespace lcl

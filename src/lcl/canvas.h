@@ -1,0 +1,56 @@
+// A raster drawing surface over a QImage with one-pixel, unsmoothed drawing: every line and
+// rectangle is rasterised here, pixel by pixel, so what is drawn is exactly what the
+// coordinates say. Only text goes through QPainter. Coordinates may lie anywhere in the
+// 32-bit range; what falls outside the image is simply not drawn.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRgb>
+#include <QString>
+
+#include <cstdint>
+
+namespace lcl {
+
+using TColor = QRgb;
+inline constexpr TColor clBlack = 0xFF000000u;
+inline constexpr TColor clWhite = 0xFFFFFFFFu;
+inline constexpr TColor clRed = 0xFFFF0000u;
+
+class TCanvas {
+public:
+    struct TPen { TColor Color = clBlack; };
+    struct TBrush { TColor Color = clWhite; };
+
+    TCanvas(QImage &image, const QFont &font);
+
+    TPen Pen;
+    TBrush Brush;
+
+    // Outlines columns X1..X2-1 and rows Y1..Y2-1 with the pen and fills the inside with
+    // the brush.
+    void Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    void MoveTo(std::int32_t X, std::int32_t Y);
+    // A line in the pen colour from the pen position to (X, Y), the end point excluded;
+    // the pen moves to (X, Y).
+    void LineTo(std::int32_t X, std::int32_t Y);
+    // Black text on a cell of the brush colour, as wide as the text and as high as a line
+    // of the font; the pen moves to the cell's top-right corner.
+    void TextOut(std::int32_t X, std::int32_t Y, const QString &Text);
+    void SetPixel(std::int32_t X, std::int32_t Y, TColor color);
+
+    QPoint PenPos() const { return {penX_, penY_}; }
+    const QFont &Font() const { return font_; }
+
+private:
+    void fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, TColor color);
+
+    QImage &image_;
+    QFont font_;
+    std::int32_t penX_ = 0;
+    std::int32_t penY_ = 0;
+};
+
+} // namespace lcl

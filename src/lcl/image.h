@@ -1,0 +1,36 @@
+// The image control: a widget that owns a raster picture exactly its own size and shows
+// it unscaled at its top-left. The picture exists from the first request for its canvas;
+// until then the control shows nothing.
+#pragma once
+
+#include "canvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+namespace lcl {
+
+class TImage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TImage(QWidget *parent = nullptr);
+    ~TImage() override;
+
+    // The drawing surface; creates the picture at the first call. What is drawn on it
+    // shows once control returns to the event loop.
+    TCanvas *Canvas();
+
+    const QImage &Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage picture_;
+    std::unique_ptr<TCanvas> canvas_;
+};
+
+} // namespace lcl

@@ -1,0 +1,11 @@
+#include "lcl/application.h"
+#include "unit1.h"
+
+int main(int argc, char *argv[])
+{
+    lcl::TApplication application(argc, argv);
+    lcl::Application->Initialize();
+    lcl::Application->CreateForm(Form1);
+    lcl::Application->Run();
+    return 0;
+}

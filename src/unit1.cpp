@@ -1,0 +1,53 @@
+#include "unit1.h"
+
+#include "ballistics.h"
+#include "lcl/controls.h"
+#include "lcl/numtext.h"
+#include "plot.h"
+
+TForm1 *Form1 = nullptr;
+double V0 = 0, A = 0, S = 0, H = 0;
+
+namespace {
+
+// Each value is stored as soon as it is read, so a bad field leaves the ones before it new
+// and itself and the ones after it as the previous press left them.
+void readShot(const TForm1 &form)
+{
+    const auto read = [](const QLineEdit *edit) {
+        return lcl::strToFloat(edit->text().toStdString(), lcl::userSeparators);
+    };
+    V0 = read(form.Edit1);
+    A = read(form.Edit2);
+    S = read(form.Edit3);
+    H = read(form.Edit4);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    move(1, 538);
+    // The first two labels paint their own background in system colours, which they keep
+    // when the window turns white.
+    lcl::setBrushColor(Label1, QApplication::palette("QMenuBar").color(QPalette::Window));
+    lcl::setBrushColor(Label2, palette().color(QPalette::Inactive, QPalette::Window));
+    lcl::bindClick(Button1, this, &TForm1::Button1Click);
+    lcl::bindClick(Button2, this, &TForm1::Button2Click);
+}
+
+void TForm1::Button1Click(QObject *)
+{
+    readShot(*this);
+    const double L = ballistics::heightAtWall(V0, A, S);
+    lcl::setCaption(Label10, QString::fromStdString(lcl::floatToStr(L, lcl::userSeparators)));
+    lcl::setCaption(Label12, QString::fromUtf8(ballistics::verdict(L, H)));
+}
+
+void TForm1::Button2Click(QObject *)
+{
+    readShot(*this);
+    lcl::setBrushColor(this, QColor::fromRgb(lcl::clWhite));
+    plot::drawThrow(*Image1->Canvas(), V0, A, S, H);
+}

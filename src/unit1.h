@@ -1,0 +1,24 @@
+// The main window: the four fields of a throw, "Бросок" for the height at the wall and the
+// verdict, "Траектория" for the picture of the flight.
+#pragma once
+
+#include "ui_unit1.h"
+
+#include <QWidget>
+
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+public slots:
+    void Button1Click(QObject *Sender);
+    void Button2Click(QObject *Sender);
+};
+
+extern TForm1 *Form1;
+
+// The shot: speed (m/s), angle (degrees), distance to the wall and its height (m). Each
+// press reads them afresh, field by field, before it does anything else.
+extern double V0, A, S, H;
