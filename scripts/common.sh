@@ -1,0 +1,31 @@
+# Shared by ./run and ./test: say each step, install missing Debian packages.
+# shellcheck shell=bash
+
+step() { printf '\n==> %s\n' "$*"; }
+
+# Installs the Debian packages among "$@" that are not installed yet, as root or through sudo.
+need_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "missing packages: ${missing[*]}; install them as root" >&2; exit 1; }
+        sudo=(sudo)
+    fi
+    step "installing Debian packages: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building the program needs; fonts-dejavu-core gives the Russian texts their glyphs.
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
+
+build() { # preset
+    step "configuring ($1)"
+    cmake --preset "$1" >/dev/null
+    step "building ($1)"
+    cmake --build --preset "$1" --parallel "$(nproc)"
+}

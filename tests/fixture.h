@@ -1,0 +1,92 @@
+// What the GUI tests share: the program's own start-up in place of QTEST_MAIN, a fresh
+// main window per test, typing and clicking as a user does, and a watcher that answers
+// the error report and remembers what it showed.
+#pragma once
+
+#include "lcl/application.h"
+#include "lcl/numtext.h"
+#include "unit1.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// Starts up as the program does (minus Run) and runs the test object.
+#define BALLTHROW_TEST_MAIN(TestObject)                                                    \
+    int main(int argc, char *argv[])                                                      \
+    {                                                                                     \
+        lcl::TApplication application(argc, argv);                                        \
+        lcl::Application->Initialize();                                                   \
+        TestObject tc;                                                                    \
+        return QTest::qExec(&tc, argc, argv);                                             \
+    }
+
+// A freshly created, shown main window, as after start-up.
+class Window {
+public:
+    Window() : form_(std::make_unique<TForm1>())
+    {
+        Form1 = form_.get();
+        form_->show();
+        (void)QTest::qWaitForWindowExposed(form_.get());
+    }
+    ~Window() { Form1 = nullptr; }
+    TForm1 *operator->() const { return form_.get(); }
+    TForm1 &operator*() const { return *form_; }
+
+    // Replaces the text of the four fields by typing.
+    void type(const QString &v0, const QString &a, const QString &s, const QString &h) const
+    {
+        QLineEdit *edits[] = {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4};
+        const QString texts[] = {v0, a, s, h};
+        for (int i = 0; i < 4; ++i) {
+            edits[i]->clear();
+            QTest::keyClicks(edits[i], texts[i]);
+        }
+    }
+    static void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+private:
+    std::unique_ptr<TForm1> form_;
+};
+
+// Answers the next error report with `answer` and records what it showed.
+class ReportWatcher {
+public:
+    struct Seen {
+        bool shown = false;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    };
+
+    explicit ReportWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, answer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            timer_.stop();
+            seen_.shown = true;
+            seen_.title = box->windowTitle();
+            seen_.text = box->text();
+            seen_.icon = box->icon();
+            seen_.buttons = box->standardButtons();
+            seen_.defaultButton = box->standardButton(box->defaultButton());
+            box->button(answer)->click();
+        });
+        timer_.start(5);
+    }
+    const Seen &seen() const { return seen_; }
+
+private:
+    QTimer timer_;
+    Seen seen_;
+};
+
+inline const lcl::Separators commaSeparators{U',', U'\u00a0'};
+inline const lcl::Separators pointSeparators{U'.', U','};
