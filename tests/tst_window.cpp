@@ -71,11 +71,18 @@ void TestWindow::controls()
     auto *control = w->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
     QVERIFY(control);
     QCOMPARE(QByteArray(control->metaObject()->className()), kind);
-    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->toolTip().isEmpty());
     if (auto *label = qobject_cast<QLabel *>(control)) {
+        // Laid out as designed, wider only where the font needs it for the caption.
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->height(), geometry.height());
+        QCOMPARE(label->width(), qMax(geometry.width(), label->sizeHint().width()));
         QCOMPARE(label->text(), text);
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-    } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        return;
+    }
+    QCOMPARE(control->geometry(), geometry);
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
         QCOMPARE(edit->text(), text);
     } else if (auto *button = qobject_cast<QPushButton *>(control)) {
         QCOMPARE(button->text(), text);
@@ -84,7 +91,6 @@ void TestWindow::controls()
     } else {
         QCOMPARE(control->focusPolicy(), Qt::NoFocus);
     }
-    QVERIFY(control->toolTip().isEmpty());
 }
 
 void TestWindow::ownBackgrounds()
