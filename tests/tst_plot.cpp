@@ -148,8 +148,17 @@ void TestPlot::shownAsDrawn()
     Window::click(w->Button2);
     QCOMPARE(w->Label10->text(), u"7.921"_qs);
     QCOMPARE(w->Label12->text(), u"перелет"_qs);
-    const QImage shown = w->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, w->Image1->Picture());
+
+    // What the user sees is the picture itself; on a high-DPI screen every picture pixel
+    // is a crisp block of screen pixels.
+    const QPixmap grabbed = w->Image1->grab();
+    const qreal ratio = grabbed.devicePixelRatio();
+    const QImage &picture = w->Image1->Picture();
+    const QImage expected = picture.scaled(picture.size() * ratio, Qt::IgnoreAspectRatio,
+                                           Qt::FastTransformation);
+    QImage shown = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    QCOMPARE(shown, expected);
 }
 
 void TestPlot::windowTurnsWhite()
