@@ -4,6 +4,7 @@
 #include "numtext.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 
@@ -45,7 +46,14 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ballthrow.png")));
+    // The icon in every size it is drawn at; the files are read only when a size is shown.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/ballthrow-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    // Lets window managers (Wayland's among them) match the window with its desktop entry
+    // and so with the installed icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ballthrow"));
 }
 
 int TApplication::Run()
