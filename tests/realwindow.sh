@@ -8,6 +8,8 @@
 #                    in-process rendering, pixel for pixel
 #       error-escape abc in the first field: the error report appears, Escape ends the
 #                    program with exit code 0
+#       keyboard     the same as picture with the keyboard alone: the values typed from the
+#                    focus the window opens with, Tab between them, Space on each button
 #       error-ok     the same report answered with OK: the program goes on, and a later
 #                    "Бросок" with good values shows its result
 # Every wait is bounded; Xvfb and the program are ended on every way out.
@@ -141,6 +143,17 @@ picture)
     wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result"
     cp "$tmp/shot.png" "$work/window.png"
     echo "picture identical; window screenshot in $work/window.png"
+    ;;
+keyboard)
+    QT_QPA_PLATFORM=offscreen "$reference" "$tmp/picture.png" "$tmp/window.png" 20 45 30 3 \
+        || fail "the in-process rendering failed"
+    # What a window manager does for a new window; no window manager runs here.
+    xdotool windowfocus --sync "$win"
+    type_fields 20 45 30 3
+    xdotool key Tab space Tab space
+    wait_region 400x200+195+17 "$tmp/picture.png" +0+0 "the picture"
+    wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result"
+    echo "keyboard alone: result and picture identical to the in-process rendering"
     ;;
 error-escape)
     click_edit1
