@@ -24,15 +24,11 @@ endforeach()
 install(FILES ${res}/ballthrow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 if(WIN32)
-    # MAINICON for Explorer and the manifest (common controls 6, asInvoker). MSVC's linker
-    # writes a manifest of its own and merges ours into it; other toolchains take it from
-    # the resource script.
+    # MAINICON for Explorer and the manifest (common controls 6, asInvoker). The arithmetic
+    # needs an 80-bit long double, so the Windows build uses MinGW-w64, which takes the
+    # manifest from the resource script.
     target_sources(ballthrow PRIVATE ${res}/ballthrow.rc)
-    if(MSVC)
-        target_sources(ballthrow PRIVATE ${res}/ballthrow.manifest)
-    else()
-        set_property(SOURCE ${res}/ballthrow.rc APPEND PROPERTY COMPILE_DEFINITIONS BALLTHROW_RC_MANIFEST)
-    endif()
+    set_property(SOURCE ${res}/ballthrow.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${res})
     # `cmake --install` copies the Qt libraries and plugins the program needs beside it.
     qt_generate_deploy_app_script(TARGET ballthrow OUTPUT_SCRIPT deploy_script
                                   NO_UNSUPPORTED_PLATFORM_ERROR)

@@ -51,7 +51,7 @@ start_x() {
 
 # Starts the program and sets `win` to its main window.
 start_app() {
-    env -u QT_QPA_PLATFORM "$ballthrow" >"$tmp/app.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "$ballthrow" >"$tmp/app.log" 2>&1 &
     app_pid=$!
     win=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) \
         || fail "no window captioned \"$caption\""
