@@ -31,12 +31,17 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
+# Should this script be killed outright, Xvfb and the program still end by themselves.
+limit=(timeout 80)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A display of our own; Xvfb picks a free number and tells it through the descriptor.
+# A display of our own; Xvfb picks a free number and tells it through the descriptor. Qt
+# takes 96 dpi on X11 unless told otherwise, as the offscreen platform does; the screen
+# says the same.
 start_x() {
-    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 -dpi 96 \
+    "${limit[@]}" Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 -dpi 96 \
         3>"$tmp/display" 2>"$tmp/xvfb.log" &
     xvfb_pid=$!
     local i
@@ -51,7 +56,7 @@ start_x() {
 
 # Starts the program and sets `win` to its main window.
 start_app() {
-    QT_QPA_PLATFORM=xcb "$ballthrow" >"$tmp/app.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "${limit[@]}" "$ballthrow" >"$tmp/app.log" 2>&1 &
     app_pid=$!
     win=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) \
         || fail "no window captioned \"$caption\""
