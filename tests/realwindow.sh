@@ -4,12 +4,12 @@
 #
 #   realwindow.sh CASE BALLTHROW REFERENCE_TOOL WORKDIR
 #
-# CASE: picture      types 20 45 30 3, clicks both buttons, compares the picture with the
-#                    in-process rendering, pixel for pixel
-#       error-escape abc in the first field: the error report appears, Escape ends the
-#                    program with exit code 0
+# CASE: picture      types 20 45 30 3, clicks both buttons, compares the picture and the
+#                    results with the in-process rendering, pixel for pixel
 #       keyboard     the same as picture with the keyboard alone: the values typed from the
 #                    focus the window opens with, Tab between them, Space on each button
+#       error-escape abc in the first field: the error report appears, Escape ends the
+#                    program with exit code 0
 #       error-ok     the same report answered with OK: the program goes on, and a later
 #                    "Бросок" with good values shows its result
 # Every wait is bounded; Xvfb and the program are ended on every way out.
