@@ -30,7 +30,7 @@ if(WIN32)
     target_sources(ballthrow PRIVATE ${res}/ballthrow.rc)
     set_property(SOURCE ${res}/ballthrow.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${res})
     # `cmake --install` copies the Qt libraries and plugins the program needs beside it.
-    qt_generate_deploy_app_script(TARGET ballthrow OUTPUT_SCRIPT deploy_script
+    qt_generate_deploy_app_script(TARGET ballthrow FILENAME_VARIABLE deploy_script
                                   NO_UNSUPPORTED_PLATFORM_ERROR)
     install(SCRIPT ${deploy_script})
 endif()
