@@ -46,7 +46,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // The icon in every size it is drawn at; the files are read only when a size is shown.
+    // The icon as drawn for each size, so that the small ones stay sharp.
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/ballthrow-%1.png").arg(size), QSize(size, size));
