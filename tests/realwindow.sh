@@ -85,6 +85,13 @@ type_fields() {
     done
 }
 
+# What the same presses with 20 45 30 3 show in-process: $tmp/picture.png (Image1's
+# picture) and $tmp/window.png (the whole window).
+render_reference() {
+    QT_QPA_PLATFORM=offscreen "$reference" "$tmp/picture.png" "$tmp/window.png" 20 45 30 3 \
+        || fail "the in-process rendering failed"
+}
+
 # Waits (at most 10 s) until the region CROP (WxH+X+Y) of the window equals the same region
 # of the reference image REF at offset ROFF (+X+Y); keeps the last screenshot in $tmp/shot.png.
 wait_region() { # crop ref roff what
@@ -97,6 +104,22 @@ wait_region() { # crop ref roff what
     done
     cp "$tmp/shot.png" "$tmp/diff.png" "$ref" "$work/" 2>/dev/null || true
     fail "$what: $ae pixels differ from the in-process rendering (see $work)"
+}
+
+# Clicks into the first field, types 20 45 30 3 with Tab between the fields, clicks
+# "Бросок" and then "Траектория".
+throw_by_mouse() {
+    click_edit1
+    type_fields 20 45 30 3
+    click_button1
+    click_button2
+}
+
+# The picture, and L and the verdict (Label9..Label12) beside it, are those of the
+# reference; $1 is added to the failure's wording.
+expect_reference() {
+    wait_region 400x200+195+17 "$tmp/picture.png" +0+0 "the picture$1"
+    wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result$1"
 }
 
 # Waits (at most 10 s) for the error report, whose title is the executable's name.
@@ -137,27 +160,19 @@ done
 
 case $case_name in
 picture)
-    QT_QPA_PLATFORM=offscreen "$reference" "$tmp/picture.png" "$tmp/window.png" 20 45 30 3 \
-        || fail "the in-process rendering failed"
-    click_edit1
-    type_fields 20 45 30 3
-    click_button1
-    click_button2
-    wait_region 400x200+195+17 "$tmp/picture.png" +0+0 "the picture"
-    # L and the verdict (Label9..Label12) beside it.
-    wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result"
+    render_reference
+    throw_by_mouse
+    expect_reference ""
     cp "$tmp/shot.png" "$work/window.png"
     echo "picture identical; window screenshot in $work/window.png"
     ;;
 keyboard)
-    QT_QPA_PLATFORM=offscreen "$reference" "$tmp/picture.png" "$tmp/window.png" 20 45 30 3 \
-        || fail "the in-process rendering failed"
+    render_reference
     # What a window manager does for a new window; no window manager runs here.
     xdotool windowfocus --sync "$win"
     type_fields 20 45 30 3
     xdotool key Tab space Tab space
-    wait_region 400x200+195+17 "$tmp/picture.png" +0+0 "the picture"
-    wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result"
+    expect_reference ""
     echo "keyboard alone: result and picture identical to the in-process rendering"
     ;;
 error-escape)
@@ -171,8 +186,7 @@ error-escape)
     echo "error report shown; Escape ended the program with exit code 0"
     ;;
 error-ok)
-    QT_QPA_PLATFORM=offscreen "$reference" "$tmp/picture.png" "$tmp/window.png" 20 45 30 3 \
-        || fail "the in-process rendering failed"
+    render_reference
     click_edit1
     type_fields abc
     click_button1
@@ -185,12 +199,8 @@ error-ok)
     xdotool search --onlyvisible --name "^$(basename "$ballthrow")\$" >/dev/null \
         && fail "the error report stayed after OK"
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended after OK"
-    click_edit1
-    type_fields 20 45 30 3
-    click_button1
-    click_button2
-    wait_region 400x200+195+17 "$tmp/picture.png" +0+0 "the picture after OK"
-    wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result after OK"
+    throw_by_mouse
+    expect_reference " after OK"
     echo "OK kept the program running; the next presses worked"
     ;;
 *)
