@@ -14,6 +14,12 @@ foreach(size IN LISTS BALLTHROW_ICON_SIZES)
 endforeach()
 qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files})
 
+# The program links only libraries from the system's own folders: the installed binary
+# needs no search path of its own (Debian's policy asks for none).
+if(UNIX AND NOT APPLE)
+    set_property(TARGET ballthrow PROPERTY INSTALL_RPATH "")
+endif()
+
 install(FILES ${res}/ballthrow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${res}/ballthrow.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS BALLTHROW_ICON_SIZES)

@@ -55,6 +55,7 @@ dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr" "the package"
 bin=$work/root/usr/bin/ballthrow
 ! ldd "$bin" | grep 'not found' || fail "the packaged binary misses libraries"
+! readelf -d "$bin" | grep -E 'RPATH|RUNPATH' || fail "the packaged binary carries a library search path"
 
 # Started without a display it keeps running until it is stopped: 124 is timeout's word
 # for "still running", anything else means it failed to start.
