@@ -12,8 +12,10 @@ namespace ballistics {
 
 using lcl::Extended;
 
-inline constexpr Extended PI = Extended::fromRaw(3.14L); // the exercise's pi
-inline constexpr Extended G = Extended::fromRaw(9.81L);  // m/s^2
+// Written as their bits so that they are the same on every platform: the extended numbers
+// nearest to 3.14 (the exercise's pi) and 9.81 (m/s^2).
+inline constexpr Extended PI = Extended::fromBits({0x4000, 0xC8F5C28F5C28F5C3});
+inline constexpr Extended G = Extended::fromBits({0x4002, 0x9CF5C28F5C28F5C3});
 
 // A degrees -> radians: the product first, then the quotient.
 inline Extended radians(double A) { return Extended(A) * PI / 180.0; }
@@ -52,7 +54,7 @@ inline constexpr double wallScale = 30;
 // doubles while T < 5, which makes 1001 positions, the last at about 5.005 s.
 template <class Mark> void flight(double V0, double A, Mark &&mark)
 {
-    constexpr Extended step = Extended::fromRaw(0.005L);
+    constexpr Extended step = Extended::fromBits({0x3FF7, 0xA3D70A3D70A3D70A}); // nearest to 0.005
     // r, and with it the sine and cosine, is the same at every step.
     const Extended r = radians(A);
     const Extended up = sin(r) * V0;
