@@ -116,19 +116,40 @@ PortableExtended finish(Number &r, int t)
     return PortableExtended::fromBits(r.bits());
 }
 
+// Whether r, rounded once to 64 bits in a range wider than the x87's, is the x87's result
+// as it stands: a normal extended, or an exact zero. Anything else, a subnormal, an
+// overflow or a fault, is done again in the x87 range.
+bool normal(const Number &r, int t) noexcept
+{
+    if (mpfr_zero_p(r.get()))
+        return t == 0;
+    if (!mpfr_regular_p(r.get()))
+        return false;
+    const mpfr_exp_t e = mpfr_get_exp(r.get());
+    return e >= eminNormal && e <= emax;
+}
+
+// MPFR's own range, unless some other user of MPFR has narrowed it, holds every extended
+// and every product and quotient of two.
+bool wideRange() noexcept { return mpfr_get_emin() < 2 * emin && mpfr_get_emax() > 2 * emax; }
+
 template <class Op> PortableExtended binary(Op op, PortableExtended a, PortableExtended b)
 {
-    const X87Range range;
     const Number x(a.bits()), y(b.bits());
     Number r;
+    if (wideRange() && normal(r, op(r.get(), x.get(), y.get(), MPFR_RNDN)))
+        return PortableExtended::fromBits(r.bits());
+    const X87Range range;
     return finish(r, op(r.get(), x.get(), y.get(), MPFR_RNDN));
 }
 
 template <class Op> PortableExtended unary(Op op, PortableExtended a)
 {
-    const X87Range range;
     const Number x(a.bits());
     Number r;
+    if (wideRange() && normal(r, op(r.get(), x.get(), MPFR_RNDN)))
+        return PortableExtended::fromBits(r.bits());
+    const X87Range range;
     return finish(r, op(r.get(), x.get(), MPFR_RNDN));
 }
 
