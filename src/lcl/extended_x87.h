@@ -96,7 +96,7 @@ inline X87Extended trunc(X87Extended x) noexcept { return X87Extended::fromRaw(s
 // is an invalid operation.
 inline std::int64_t round64(X87Extended x)
 {
-    const long double r = std::nearbyint(x.raw());
+    const long double r = std::rint(x.raw()); // the current rounding: to nearest, ties to even
     if (!(r >= -0x1p63L && r < 0x1p63L))
         X87Extended::fault(FloatError::Kind::Invalid);
     return static_cast<std::int64_t>(r);
