@@ -176,6 +176,13 @@ void TestExtended::constants()
     QCOMPARE(ballistics::PI.bits(), mpfrNearest("3.14").bits());
     QCOMPARE(ballistics::G.bits(), mpfrNearest("9.81").bits());
     QCOMPARE(ballistics::timeStep.bits(), mpfrNearest("0.005").bits());
+#if LDBL_MANT_DIG == 64
+    QCOMPARE(Extended::fromRaw(3.14L).bits(), ballistics::PI.bits());
+#endif
+#if LDBL_MANT_DIG >= 64 // where long double holds an extended, through it and back is exact
+    for (const Extended x : {ballistics::PI, -smallestSubnormal, largest, Extended(-0.0)})
+        QCOMPARE(Extended::fromRaw(x.raw()).bits(), x.bits());
+#endif
     // The double constructor is exact: the double back from the extended is the same.
     for (const double d : {0.1, -3.14, 5e-324, -2.2250738585072014e-308, 1.7976931348623157e308})
         QCOMPARE(std::bit_cast<std::uint64_t>(Extended(d).toDouble()), std::bit_cast<std::uint64_t>(d));

@@ -15,6 +15,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace lcl {
 
@@ -172,6 +173,44 @@ double PortableExtended::toDouble() const
     if (std::isinf(d))
         fault(FloatError::Kind::Overflow);
     return d;
+}
+
+// The x87 format as bytes; where long double is only a double, MPFR's long double functions
+// (built for the platform's usual long double) are not called.
+PortableExtended PortableExtended::fromRaw(long double v)
+{
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+    unsigned char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    ExtendedBits b;
+    std::memcpy(&b.significand, bytes, 8);
+    std::memcpy(&b.signExponent, bytes + 8, 2);
+    return fromBits(b);
+#elif LDBL_MANT_DIG == DBL_MANT_DIG
+    return PortableExtended(static_cast<double>(v));
+#else
+    const X87Range range;
+    Number r;
+    return finish(r, mpfr_set_ld(r.get(), v, MPFR_RNDN));
+#endif
+}
+
+long double PortableExtended::raw() const noexcept
+{
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &b_.significand, 8);
+    std::memcpy(bytes + 8, &b_.signExponent, 2);
+    long double v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+#elif LDBL_MANT_DIG == DBL_MANT_DIG
+    const Number x(b_);
+    return mpfr_get_d(x.get(), MPFR_RNDN);
+#else
+    const Number x(b_);
+    return mpfr_get_ld(x.get(), MPFR_RNDN);
+#endif
 }
 
 PortableExtended trunc(PortableExtended x) noexcept

@@ -19,6 +19,12 @@ public:
     static constexpr PortableExtended fromBits(ExtendedBits b) noexcept { return PortableExtended(b); }
     constexpr ExtendedBits bits() const noexcept { return b_; }
 
+    // To and from the platform's long double, as the x87 type has them: exact where long
+    // double is the x87 format; rounded to nearest (overflow faulting) where it is wider,
+    // and where it is narrower raw() rounds to it.
+    static PortableExtended fromRaw(long double v);
+    long double raw() const noexcept;
+
     friend PortableExtended operator+(PortableExtended a, PortableExtended b);
     friend PortableExtended operator-(PortableExtended a, PortableExtended b);
     friend PortableExtended operator*(PortableExtended a, PortableExtended b);
