@@ -6,6 +6,7 @@
 #include "lcl/extended_x87.h"
 
 #include <bit>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +103,8 @@ ExtendedBits partner(ExtendedBits a, char op)
 struct Outcome {
     std::optional<FloatError::Kind> fault;
     std::uint64_t hi = 0, lo = 0;
-    friend bool operator==(const Outcome &, const Outcome &) = default;
+    bool subnormal = false; // an extended or double result below the normal range
+    friend bool operator==(const Outcome &a, const Outcome &b) { return a.fault == b.fault && a.hi == b.hi && a.lo == b.lo; }
 };
 
 template <class F> Outcome run(F &&f)
@@ -114,7 +116,10 @@ template <class F> Outcome run(F &&f)
     }
 }
 
-Outcome of(ExtendedBits b) { return {std::nullopt, b.signExponent, b.significand}; }
+Outcome of(ExtendedBits b)
+{
+    return {std::nullopt, b.signExponent, b.significand, (b.signExponent & 0x7FFF) == 0 && b.significand != 0};
+}
 
 std::string show(const Outcome &o)
 {
@@ -138,16 +143,18 @@ bool failed = false;
 // Runs n cases of one kind: each draws its operands and gives both outcomes.
 void kind(const char *name, long n, const std::function<std::string(Outcome &, Outcome &)> &one)
 {
-    long faults = 0, mismatches = 0;
+    long faults = 0, subnormals = 0, mismatches = 0;
     for (long i = 0; i < n; ++i) {
         Outcome hw, sw;
         const std::string operands = one(hw, sw);
         faults += hw.fault.has_value();
+        subnormals += hw.subnormal;
         if (!(hw == sw) && ++mismatches <= 5)
             std::printf("  %s %s: x87 %s, portable %s\n", name, operands.c_str(), show(hw).c_str(),
                         show(sw).c_str());
     }
-    std::printf("%-9s %ld operations, %ld faults, %ld mismatches\n", name, n, faults, mismatches);
+    std::printf("%-9s %ld operations, %ld faults, %ld subnormal results, %ld mismatches\n", name, n, faults,
+                subnormals, mismatches);
     failed = failed || mismatches != 0;
 }
 
@@ -202,7 +209,10 @@ int main(int argc, char **argv)
         sw = of(Sw(d).bits());
         return std::to_string(d);
     });
-    unary("store", n, [](auto x) { return Outcome{std::nullopt, 0, std::bit_cast<std::uint64_t>(x.toDouble())}; });
+    unary("store", n, [](auto x) {
+        const double d = x.toDouble();
+        return Outcome{std::nullopt, 0, std::bit_cast<std::uint64_t>(d), std::fpclassify(d) == FP_SUBNORMAL};
+    });
     unary("trunc", n, [](auto x) { return of(trunc(x).bits()); });
     unary("round64", n, [](auto x) { return Outcome{std::nullopt, 0, static_cast<std::uint64_t>(round64(x))}; });
     // Both types take these from MPFR; this checks the hardware type's way there and back.
