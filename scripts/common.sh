@@ -20,8 +20,9 @@ need_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building the program needs; fonts-dejavu-core gives the Russian texts their glyphs.
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
+# What building the program needs; fonts-dejavu-core gives the Russian texts their glyphs,
+# libmpfr-dev the correctly rounded extended arithmetic.
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core libmpfr-dev)
 
 build() { # preset
     step "configuring ($1)"

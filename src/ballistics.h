@@ -12,8 +12,11 @@ namespace ballistics {
 
 using lcl::Extended;
 
-inline constexpr Extended PI = Extended::fromRaw(3.14L); // the exercise's pi
-inline constexpr Extended G = Extended::fromRaw(9.81L);  // m/s^2
+// Written as their bits so that they are the same on every platform: the extended numbers
+// nearest to 3.14 (the exercise's pi), 9.81 (m/s^2) and 0.005 (the plot's time step).
+inline constexpr Extended PI = Extended::fromBits({0x4000, 0xC8F5C28F5C28F5C3});
+inline constexpr Extended G = Extended::fromBits({0x4002, 0x9CF5C28F5C28F5C3});
+inline constexpr Extended timeStep = Extended::fromBits({0x3FF7, 0xA3D70A3D70A3D70A}); // 0.005 s
 
 // A degrees -> radians: the product first, then the quotient.
 inline Extended radians(double A) { return Extended(A) * PI / 180.0; }
@@ -52,14 +55,13 @@ inline constexpr double wallScale = 30;
 // doubles while T < 5, which makes 1001 positions, the last at about 5.005 s.
 template <class Mark> void flight(double V0, double A, Mark &&mark)
 {
-    constexpr Extended step = Extended::fromRaw(0.005L);
     // r, and with it the sine and cosine, is the same at every step.
     const Extended r = radians(A);
     const Extended up = sin(r) * V0;
     const Extended along = cos(r) * V0;
     double T = 0;
     while (T < 5) {
-        T = (Extended(T) + step).toDouble();
+        T = (Extended(T) + timeStep).toDouble();
         const std::int32_t Y = minus(originY, pixel((up * T - Extended(T) * G * T / 2.0) * scale));
         const std::int32_t X = plus(originX, pixel(along * T * scale));
         mark(X, Y);

@@ -1,0 +1,18 @@
+// The x87 80-bit extended format as two integers: the sign and the biased 15-bit exponent,
+// and the 64-bit significand with its explicit integer bit. Both extended types read and
+// write this encoding, so their results can be compared bit for bit and a constant can
+// be written exactly on every platform.
+#pragma once
+
+#include <cstdint>
+
+namespace lcl {
+
+struct ExtendedBits {
+    std::uint16_t signExponent = 0; // sign in bit 15, exponent biased by 16383; 0 = subnormal or zero
+    std::uint64_t significand = 0;  // bit 63 is the integer bit: set for every normal number
+
+    friend constexpr bool operator==(ExtendedBits, ExtendedBits) noexcept = default;
+};
+
+} // namespace lcl

@@ -1,0 +1,14 @@
+# Qt-free tests of the computation core, for every build including the cross builds.
+add_executable(core_cases ${CMAKE_CURRENT_LIST_DIR}/core_cases.cpp)
+target_link_libraries(core_cases PRIVATE ballthrow_core)
+ballthrow_warnings(core_cases)
+add_test(NAME core_cases COMMAND core_cases)
+
+# Where the x87 hardware is there to compare with (and is the type in use).
+if(BALLTHROW_LONG_DOUBLE_IS_X87 AND NOT BALLTHROW_PORTABLE_EXTENDED)
+    add_executable(tst_extended_diff ${CMAKE_CURRENT_LIST_DIR}/tst_extended_diff.cpp)
+    target_link_libraries(tst_extended_diff PRIVATE ballthrow_core)
+    ballthrow_warnings(tst_extended_diff)
+    add_test(NAME tst_extended_diff COMMAND tst_extended_diff 100000)
+    set_tests_properties(tst_extended_diff PROPERTIES TIMEOUT 300)
+endif()

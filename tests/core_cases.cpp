@@ -1,0 +1,209 @@
+// The computation core on a table of cases, without Qt, so that it runs on every platform
+// the program builds for: the reader, the display rule, the hit check and the plot's
+// coordinates. Prints one line per case; the lines of two platforms must be identical.
+// A case with an expected text fails the run when its line does not contain it.
+#include "ballistics.h"
+#include "lcl/error.h"
+#include "lcl/numtext.h"
+
+#include <bit>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using lcl::Extended;
+using lcl::Separators;
+
+namespace {
+
+const Separators comma{U',', U'\u00a0'};
+const Separators point{U'.', U','};
+
+std::string hex(double d)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016" PRIx64, std::bit_cast<std::uint64_t>(d));
+    return buf;
+}
+
+std::string hex(Extended x)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04x:%016" PRIx64, x.bits().signExponent, x.bits().significand);
+    return buf;
+}
+
+// A double as the user sees it (comma) and as its bits.
+std::string number(double d) { return lcl::floatToStr(d, comma) + " " + hex(d); }
+
+// The result of f, or the message of the error it raises.
+std::string outcome(const std::function<std::string()> &f)
+{
+    try {
+        return f();
+    } catch (const lcl::Error &e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+struct Case {
+    std::string line;     // what this platform computes
+    std::string expected; // a part of the line; empty: compared across platforms only
+};
+
+std::vector<Case> cases;
+
+void add(const std::string &what, const std::function<std::string()> &f, const std::string &expected = "")
+{
+    cases.push_back({what + " -> " + outcome(f), expected});
+}
+
+void reader(const std::string &text, const Separators &sep, const std::string &expected = "")
+{
+    add("read \"" + text + "\"" + (sep.decimal == U',' ? " (comma)" : " (point)"),
+        [&] { return number(lcl::strToFloat(text, sep)); }, expected.empty() ? "" : "-> " + expected);
+}
+
+void display(double d, const std::string &expected = "")
+{
+    add("show " + hex(d), [d] { return lcl::floatToStr(d, comma); }, expected.empty() ? "" : "-> " + expected);
+}
+
+void hit(double V0, double A, double S, double H, const std::string &expected = "")
+{
+    char what[128];
+    std::snprintf(what, sizeof what, "throw V0=%.17g A=%.17g S=%.17g H=%.17g", V0, A, S, H);
+    add(what, [=] {
+        const double L = ballistics::heightAtWall(V0, A, S);
+        return number(L) + " " + ballistics::verdict(L, H);
+    }, expected.empty() ? "" : "-> " + expected);
+}
+
+// The flight's points: how many, the first three, the ones at about 0.5, 1, 2.5 s and the
+// last, a checksum of all, and the error if one ends it.
+void flight(double V0, double A, const std::string &expected = "")
+{
+    char what[96];
+    std::snprintf(what, sizeof what, "flight V0=%.17g A=%.17g", V0, A);
+    add(what, [=] {
+        std::vector<std::pair<std::int32_t, std::int32_t>> points;
+        std::string error;
+        try {
+            ballistics::flight(V0, A, [&points](std::int32_t X, std::int32_t Y) { points.emplace_back(X, Y); });
+        } catch (const lcl::Error &e) {
+            error = std::string(" error: ") + e.what();
+        }
+        std::uint64_t sum = 14695981039346656037u;
+        for (const auto &[X, Y] : points)
+            sum = (sum ^ static_cast<std::uint32_t>(X) ^ (std::uint64_t{static_cast<std::uint32_t>(Y)} << 32)) * 1099511628211u;
+        std::string s = std::to_string(points.size()) + " points";
+        for (const std::size_t i : {0, 1, 2, 99, 199, 499, 1000})
+            if (i < points.size())
+                s += " " + std::to_string(i + 1) + ":(" + std::to_string(points[i].first) + ","
+                     + std::to_string(points[i].second) + ")";
+        char digest[24];
+        std::snprintf(digest, sizeof digest, " #%016" PRIx64, sum);
+        return s + digest + error;
+    }, expected);
+}
+
+// The wall's column and top row, and a tick label, as the plot computes them.
+void wall(double S, double H, const std::string &expected = "")
+{
+    char what[96];
+    std::snprintf(what, sizeof what, "wall S=%.17g H=%.17g", S, H);
+    add(what, [=] {
+        const std::int32_t X = ballistics::plus(ballistics::originX, ballistics::pixel(Extended(S) * ballistics::scale));
+        const std::int32_t Y = ballistics::minus(ballistics::originY, ballistics::pixel(Extended(H) * ballistics::wallScale));
+        return std::to_string(X) + " " + std::to_string(Y);
+    }, expected.empty() ? "" : "-> " + expected);
+}
+
+} // namespace
+
+int main()
+{
+    add("PI", [] { return hex(ballistics::PI); }, "4000:c8f5c28f5c28f5c3");
+    add("G", [] { return hex(ballistics::G); }, "4002:9cf5c28f5c28f5c3");
+    for (const double A : {45.0, 30.0, 90.0, 1e-300, 123456.789, 1e15})
+        add("sin cos tan of radians(" + number(A) + ")", [A] {
+            const Extended r = ballistics::radians(A);
+            return hex(r) + " " + hex(sin(r)) + " " + hex(cos(r)) + " " + hex(tan(r));
+        });
+
+    reader("1,5", comma, "1,5 3ff8000000000000");
+    reader("1.5", comma, "error: \"1.5\" is an invalid float");
+    reader(" 12 ", comma, "12 4028000000000000");
+    reader(",5", comma, "0,5 3fe0000000000000");
+    reader("2e3", point, "2000 409f400000000000");
+    reader("0.1", point);
+    reader("3.14", point);
+    reader("9.81", point);
+    reader("10.194", point);
+    reader("123456789012345678901234567890", point);
+    reader("0.000000000000000000000000000000000001", point);
+    reader("1.7976931348623157e308", point);
+    reader("1.797693134862315808e308", point);
+    reader("2.2250738585072014e-308", point);
+    reader("4.9406564584124654e-324", point);
+    reader("2.4703282292062328e-324", point);
+    reader("1e-400", point, "0 0000000000000000");
+    reader("1e400", point, "error: Floating point overflow");
+    reader("1e-9862", point);
+    reader("1e-10000", point, "error: Floating point overflow");
+    reader("-0", point, "-0 8000000000000000");
+
+    display(7.921, "7,921");
+    display(-0.0, "-0");
+    display(2.0 / 3, "0,66666666666666");
+    display(1e15, "1E15");
+    display(-1e14, "-1E14");
+    display(1234567890123.456, "1234567890123,46");
+    display(5e-324);
+    display(1.7976931348623157e308);
+
+    hit(20, 45, 30, 3, number(7.921) + " перелет");
+    hit(20, 45, 30, 8, number(7.921) + " попадание");
+    hit(15, 30, 25, 2, number(-3.736) + " недолет");
+    hit(20, 30, 20, 5.001, number(5.001) + " попадание");
+    hit(20, 30, 20, 5, number(5.001) + " перелет");
+    hit(10, 45, 10.194, 1, "-0 8000000000000000 попадание");
+    hit(20, 45, 0, -1, "0 0000000000000000 перелет");
+    hit(20, 90, 10, 1, number(-1921175.099) + " недолет");
+    hit(0, 45, 30, 3, "error: Division by zero");
+    hit(0, 45, 0, 3, "error: Invalid floating point operation");
+    hit(1e200, 45, 1e200, 3);
+    hit(1e-200, 45, 1e-200, 3);
+    hit(7.5, 12.25, 4.125, 1);
+    hit(33.3, 61.7, 77.7, 10);
+
+    flight(20, 45, "-> 1001 points 1:(6,179) 2:(6,179) 3:(7,178) 100:(76,122) 200:(146,88) 500:(359,133) ");
+    flight(15, 30);
+    flight(20, 90, "-> 1001 points ");
+    flight(1e18, 45, " error: Invalid floating point operation");
+    flight(1e-300, 1e-300);
+    flight(-20, -45);
+
+    wall(30, 3, "305 90");
+    wall(39.45, 1, "400 150");
+    wall(0.05, -2);
+    wall(1e17, 1);
+    wall(1e18, 1, "error: Invalid floating point operation");
+    for (const int N : {50, 100, 150, 400})
+        add("tick " + std::to_string(N), [N] { return std::to_string(ballistics::pixel(Extended(N) / ballistics::scale)); },
+            "-> " + std::to_string(N / 10));
+
+    int failures = 0;
+    for (const Case &c : cases) {
+        std::printf("%s\n", c.line.c_str());
+        if (c.line.find(c.expected) == std::string::npos) {
+            std::printf("  expected: %s\n", c.expected.c_str());
+            ++failures;
+        }
+    }
+    std::printf("%zu cases, %d without their expected text\n", cases.size(), failures);
+    return failures == 0 ? 0 : 1;
+}
