@@ -29,6 +29,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
     move(1, 538);
+    for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        label->setMinimumWidth(label->width());
+        lcl::fitCaption(label);
+    }
     // The first two labels paint their own background in system colours, which they keep
     // when the window turns white.
     lcl::setBrushColor(Label1, QApplication::palette("QMenuBar").color(QPalette::Window));

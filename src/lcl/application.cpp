@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace lcl {
 
 TApplication *Application = nullptr;
@@ -86,8 +89,12 @@ void TApplication::ShowException(const std::string &message)
                     QMessageBox::Ok | QMessageBox::Cancel, mainForm_);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok)
-        QCoreApplication::exit(0);
+    // Any answer but OK kills the program there and then, as the report says: nothing runs
+    // after it, not even the rest of the event that failed.
+    if (box.exec() != QMessageBox::Ok) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
 }
 
 } // namespace lcl

@@ -41,7 +41,8 @@ public:
     // Runs a handler as a click dispatch does: whatever escapes it ends up in the report.
     void Dispatch(const std::function<void()> &handler) noexcept;
 
-    // The modal error report. OK returns; every other answer ends the program (exit code 0).
+    // The modal error report. OK returns; every other answer ends the process at once with
+    // exit code 0.
     void ShowException(const std::string &message);
 
     // The report's text for a message.

@@ -7,13 +7,21 @@
 #include <QColor>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace lcl {
 
-// A label sizes itself to its caption, so a longer result is never clipped.
+// A label is as wide as its laid-out width or its caption, whichever is wider, so no
+// caption is ever clipped whatever the font.
+inline void fitCaption(QLabel *label)
+{
+    label->resize(std::max(label->minimumWidth(), label->sizeHint().width()), label->height());
+}
+
 inline void setCaption(QLabel *label, const QString &caption)
 {
     label->setText(caption);
-    label->resize(label->sizeHint().width(), label->height());
+    fitCaption(label);
 }
 
 // The colour a control paints its background with.

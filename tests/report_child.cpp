@@ -1,0 +1,52 @@
+// Starts up as the program does, types abc into the first field, presses "Бросок" and
+// answers the error report as argv[1] says: ok, cancel, escape or close. Prints what it
+// saw, so the test can tell an ended program from one still running.
+#include "lcl/application.h"
+#include "unit1.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char *argv[])
+{
+    const char *answer = argc > 1 ? argv[1] : "ok";
+    lcl::TApplication application(argc, argv);
+    lcl::Application->Initialize();
+    lcl::Application->CreateForm(Form1);
+
+    QTimer::singleShot(0, Form1, [] {
+        Form1->Edit1->setText("abc");
+        Form1->Button1->click();
+        // Back from the report with OK: the program goes on.
+        std::printf("alive\n");
+        std::fflush(stdout);
+        Form1->close();
+    });
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&watcher, answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        watcher.stop();
+        std::printf("report: %s\n", qPrintable(box->text().section('\n', 0, 0)));
+        std::fflush(stdout);
+        if (!std::strcmp(answer, "cancel")) {
+            box->button(QMessageBox::Cancel)->click();
+        } else if (!std::strcmp(answer, "escape")) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+        } else if (!std::strcmp(answer, "close")) {
+            box->close();
+        } else {
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start(5);
+
+    lcl::Application->Run();
+    return 0;
+}

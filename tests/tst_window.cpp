@@ -1,0 +1,144 @@
+// The main window as it opens: caption, geometry, every control, focus order, keyboard.
+#include "fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { lcl::userSeparators = pointSeparators; }
+    void window();
+    void controls_data();
+    void controls();
+    void ownBackgrounds();
+    void tabOrder();
+    void enterPressesNothing();
+    void spacePressesFocusedButton();
+};
+
+void TestWindow::window()
+{
+    Window w;
+    QCOMPARE(w->windowTitle(), u"Бросание мяча в стенку"_qs);
+    QCOMPARE(w->pos(), QPoint(1, 538));
+    QCOMPARE(w->size(), QSize(684, 406));
+    QCOMPARE(w->Label10->text(), u"Label10"_qs);
+    QCOMPARE(w->Label12->text(), u"Label12"_qs);
+    QVERIFY(w->Image1->Picture().isNull());
+}
+
+void TestWindow::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    const auto row = [](const char *name, const char *kind, QRect r, const QString &text) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QByteArray(kind) << r << text;
+    };
+    row("Label1", "QLabel", {18, 19, 34, 16}, u"V0  =  "_qs);
+    row("Label2", "QLabel", {18, 48, 35, 16}, u" A=     "_qs);
+    row("Label3", "QLabel", {19, 72, 33, 16}, u"S=      "_qs);
+    row("Label4", "QLabel", {19, 112, 33, 16}, u"H=     "_qs);
+    row("Edit1", "QLineEdit", {58, 18, 58, 23}, u""_qs);
+    row("Edit2", "QLineEdit", {58, 47, 58, 23}, u""_qs);
+    row("Edit3", "QLineEdit", {58, 72, 58, 23}, u""_qs);
+    row("Edit4", "QLineEdit", {59, 102, 57, 23}, u""_qs);
+    row("Label5", "QLabel", {128, 18, 23, 16}, u"М/с"_qs);
+    row("Label6", "QLabel", {127, 46, 25, 16}, u"град"_qs);
+    row("Label7", "QLabel", {127, 73, 25, 16}, u"м     "_qs);
+    row("Label8", "QLabel", {128, 103, 25, 16}, u"м     "_qs);
+    row("Button1", "QPushButton", {37, 146, 109, 47}, u"Бросок"_qs);
+    row("Label9", "QLabel", {10, 226, 30, 16}, u"L=     "_qs);
+    row("Label10", "QLabel", {48, 225, 41, 16}, u"Label10"_qs);
+    row("Label11", "QLabel", {158, 225, 28, 16}, u"м      "_qs);
+    row("Label12", "QLabel", {38, 277, 41, 16}, u"Label12"_qs);
+    row("Image1", "lcl::TImage", {195, 17, 400, 200}, u""_qs);
+    row("Button2", "QPushButton", {328, 240, 136, 46}, u"Траектория"_qs);
+}
+
+void TestWindow::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    Window w;
+    auto *control = w->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(control);
+    QCOMPARE(QByteArray(control->metaObject()->className()), kind);
+    QVERIFY(control->toolTip().isEmpty());
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        // Laid out as designed, wider only where the font needs it for the caption.
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->height(), geometry.height());
+        QCOMPARE(label->width(), qMax(geometry.width(), label->sizeHint().width()));
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        return;
+    }
+    QCOMPARE(control->geometry(), geometry);
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        QCOMPARE(edit->text(), text);
+    } else if (auto *button = qobject_cast<QPushButton *>(control)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    } else {
+        QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void TestWindow::ownBackgrounds()
+{
+    Window w;
+    for (QLabel *label : w->findChildren<QLabel *>()) {
+        const bool own = label == w->Label1 || label == w->Label2;
+        QCOMPARE(label->autoFillBackground(), own);
+    }
+    QVERIFY(!w->autoFillBackground());
+}
+
+void TestWindow::tabOrder()
+{
+    Window w;
+    const QList<QWidget *> order = {w->Edit1, w->Edit2, w->Edit3, w->Edit4,
+                                    w->Button1, w->Button2, w->Edit1};
+    w->Edit1->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w->Edit1);
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+}
+
+void TestWindow::enterPressesNothing()
+{
+    Window w;
+    w.type("20", "45", "30", "3");
+    for (QLineEdit *edit : {w->Edit1, w->Edit4}) {
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Enter);
+    }
+    QCOMPARE(w->Label10->text(), u"Label10"_qs);
+    QVERIFY(w->Image1->Picture().isNull());
+}
+
+void TestWindow::spacePressesFocusedButton()
+{
+    Window w;
+    w.type("20", "45", "30", "3");
+    w->Button1->setFocus();
+    QTest::keyClick(w->Button1, Qt::Key_Space);
+    QCOMPARE(w->Label10->text(), u"7.921"_qs);
+    w->Button2->setFocus();
+    QTest::keyClick(w->Button2, Qt::Key_Space);
+    QVERIFY(!w->Image1->Picture().isNull());
+}
+
+BALLTHROW_TEST_MAIN(TestWindow)
+#include "tst_window.moc"
