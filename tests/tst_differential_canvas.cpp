@@ -328,16 +328,23 @@ private slots:
             const std::int32_t x = r.coordinate(), y = r.coordinate();
             switch (r.integer(0, 3)) {
             case 0: {
-                const std::int32_t x2 = r.coin(0.3) ? x + r.integer(-2, 2) : r.coordinate();
-                const std::int32_t y2 = r.coin(0.3) ? y + r.integer(-2, 2) : r.coordinate();
+                const auto near = [&r](std::int32_t v) {
+                    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                        std::int64_t{v} + r.integer(-2, 2), INT32_MIN, INT32_MAX));
+                };
+                const std::int32_t x2 = r.coin(0.3) ? near(x) : r.coordinate();
+                const std::int32_t y2 = r.coin(0.3) ? near(y) : r.coordinate();
                 p.now.Rectangle(x, y, x2, y2);
                 p.before.Rectangle(x, y, x2, y2);
                 break;
             }
             case 1: {
+                // The first version added the ascent to Y in int, which overflows within a
+                // line's height of the largest coordinate; stay clear of that there.
                 const QString t = r.text();
-                p.now.TextOut(x, y, t);
-                p.before.TextOut(x, y, t);
+                const std::int32_t ty = std::min(y, INT32_MAX - 1000);
+                p.now.TextOut(x, ty, t);
+                p.before.TextOut(x, ty, t);
                 break;
             }
             case 2:
@@ -351,6 +358,22 @@ private slots:
             QVERIFY2(p.a == p.b, qPrintable(QString("operation %1").arg(i)));
             QCOMPARE(p.now.PenPos(), p.before.PenPos());
         }
+    }
+
+    // Text at the ends of the coordinate range draws nothing and wraps the pen position in
+    // 32 bits, with no overflow on the way (the sanitizer build checks that).
+    void textAtTheLimits()
+    {
+        QImage picture(400, 200, QImage::Format_RGB32);
+        picture.fill(lcl::clWhite);
+        const QImage blank = picture;
+        lcl::TCanvas canvas(picture, QFont());
+        const int width = QFontMetrics(canvas.Font()).horizontalAdvance("35");
+        canvas.TextOut(INT32_MAX - 1, INT32_MAX - 1, "35");
+        QCOMPARE(canvas.PenPos(), QPoint(static_cast<std::int32_t>(0x7FFFFFFEu + static_cast<std::uint32_t>(width)), INT32_MAX - 1));
+        canvas.TextOut(INT32_MIN, INT32_MIN, "35");
+        QCOMPARE(canvas.PenPos(), QPoint(INT32_MIN + width, INT32_MIN));
+        QVERIFY(picture == blank);
     }
 };
 
