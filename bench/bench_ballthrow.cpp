@@ -6,6 +6,7 @@
 #include "lcl/image.h"
 #include "lcl/numtext.h"
 #include "plot.h"
+#include "tst_differential_canvas_original.h"
 #include "unit1.h"
 
 #include <QFont>
@@ -68,6 +69,31 @@ void BM_Plot(benchmark::State &state)
 }
 BENCHMARK(BM_Plot);
 
+// The same plot with the canvas and plot as first written (each label painted with a
+// QPainter of its own), measured in the same run for the ratio.
+void BM_PlotFirstVersion(benchmark::State &state)
+{
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(lcl::clWhite);
+    original::TCanvas canvas(picture, QFont());
+    for (auto _ : state) {
+        original::drawThrow(canvas, 20, 45, 30, 3);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlotFirstVersion);
+
+// The floor of any plot: filling the picture once.
+void BM_Fill400x200(benchmark::State &state)
+{
+    QImage picture(400, 200, QImage::Format_RGB32);
+    for (auto _ : state) {
+        picture.fill(lcl::clWhite);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Fill400x200);
+
 // A shown main window with a typical shot typed in.
 struct ShownWindow {
     ShownWindow()
@@ -94,6 +120,19 @@ void press(benchmark::State &state, QPushButton *TForm1::*button)
     // Nothing piled up: let the window repaint once before it goes.
     QCoreApplication::processEvents();
 }
+
+// The click alone: a shown button whose handler does nothing, through the same dispatch.
+void BM_PressNothing(benchmark::State &state)
+{
+    ShownWindow w;
+    QPushButton button(w.form.get());
+    button.show();
+    QObject::connect(&button, &QPushButton::clicked, w.form.get(),
+                     [] { lcl::Application->Dispatch([] {}); });
+    for (auto _ : state)
+        button.click();
+}
+BENCHMARK(BM_PressNothing)->MinTime(0.5);
 
 void BM_PressThrow(benchmark::State &state) { press(state, &TForm1::Button1); }
 void BM_PressPlot(benchmark::State &state) { press(state, &TForm1::Button2); }
