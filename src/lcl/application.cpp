@@ -4,6 +4,7 @@
 #include "numtext.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 
@@ -48,7 +49,14 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ballthrow.png")));
+    // The icon as drawn for each size, so that the small ones stay sharp.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/ballthrow-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    // Lets window managers (Wayland's among them) match the window with its desktop entry
+    // and so with the installed icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ballthrow"));
 }
 
 int TApplication::Run()

@@ -1,0 +1,59 @@
+# What makes ballthrow a desktop application: the icon compiled into the program, the
+# desktop entry, the AppStream metainfo and the hicolor icons installed where desktops look
+# for them, the Windows resources, and the Debian package.
+include(GNUInstallDirs)
+
+set(BALLTHROW_ICON_SIZES 16 32 48 64 128 256)
+set(res ${PROJECT_SOURCE_DIR}/resources)
+
+# The window icon, from the same renders the desktop gets. The library carries it, so the
+# tests' windows have it too.
+set(icon_files)
+foreach(size IN LISTS BALLTHROW_ICON_SIZES)
+    list(APPEND icon_files ${res}/icons/ballthrow-${size}.png)
+endforeach()
+qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files})
+
+# The program links only libraries from the system's own folders: the installed binary
+# needs no search path of its own (Debian's policy asks for none).
+if(UNIX AND NOT APPLE)
+    set_property(TARGET ballthrow PROPERTY INSTALL_RPATH "")
+endif()
+
+install(FILES ${res}/ballthrow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${res}/ballthrow.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size IN LISTS BALLTHROW_ICON_SIZES)
+    install(FILES ${res}/icons/ballthrow-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ballthrow.png)
+endforeach()
+install(FILES ${res}/ballthrow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+if(WIN32)
+    # MAINICON for Explorer and the manifest (common controls 6, asInvoker). The arithmetic
+    # needs an 80-bit long double, so the Windows build uses MinGW-w64, which takes the
+    # manifest from the resource script.
+    target_sources(ballthrow PRIVATE ${res}/ballthrow.rc)
+    set_property(SOURCE ${res}/ballthrow.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${res})
+    # `cmake --install` copies the Qt libraries and plugins the program needs beside it.
+    qt_generate_deploy_app_script(TARGET ballthrow FILENAME_VARIABLE deploy_script
+                                  NO_UNSUPPORTED_PLATFORM_ERROR)
+    install(SCRIPT ${deploy_script})
+endif()
+
+# cpack -G DEB: the libraries it links come from dpkg-shlibdeps; the Russian texts need a
+# font with Cyrillic glyphs, which nothing links against.
+set(CPACK_PACKAGE_NAME ballthrow)
+set(CPACK_PACKAGE_VENDOR "ballthrow developers")
+set(CPACK_PACKAGE_CONTACT "ballthrow developers <ballthrow@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Ballistics exercise: throw a ball at a wall")
+set(CPACK_PACKAGE_DESCRIPTION "Type the speed and angle of a throw, the distance to a wall and its height:
+the program shows the ball's height at the wall, whether it strikes the wall, passes over
+it or falls short, and draws the flight. The interface is in Russian.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+include(CPack)

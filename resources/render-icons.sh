@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders ballthrow.svg to the application icon's PNG sizes (icons/) and to the Windows
+# icon ballthrow.ico (the six sizes, 256 stored as PNG). The renders are committed, so
+# building needs no SVG renderer: run this after changing the SVG.
+# Needs rsvg-convert (librsvg2-bin) and ImageMagick (imagemagick).
+set -euo pipefail
+cd "$(dirname "$0")"
+sizes=(16 32 48 64 128 256)
+# ImageMagick 7 calls itself magick; Debian's 6 also installs a versioned convert.
+im=$(command -v magick || command -v convert-im6.q16 || command -v convert)
+mkdir -p icons
+pngs=()
+for n in "${sizes[@]}"; do
+    rsvg-convert --width "$n" --height "$n" ballthrow.svg --output "icons/ballthrow-$n.png"
+    pngs+=("icons/ballthrow-$n.png")
+done
+# The ICO writer stores the 256 pixel image as PNG and the smaller ones as bitmaps.
+"$im" "${pngs[@]}" ballthrow.ico

@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# The built program as a real X11 window under a private Xvfb, driven as a person would with
+# the mouse and the keyboard (xdotool), checked from screenshots (ImageMagick).
+#
+#   realwindow.sh CASE BALLTHROW REFERENCE_TOOL WORKDIR
+#
+# CASE: picture      types 20 45 30 3, clicks both buttons, compares the picture and the
+#                    results with the in-process rendering, pixel for pixel
+#       keyboard     the same as picture with the keyboard alone: the values typed from the
+#                    focus the window opens with, Tab between them, Space on each button
+#       error-escape abc in the first field: the error report appears, Escape ends the
+#                    program with exit code 0
+#       error-ok     the same report answered with OK: the program goes on, and a later
+#                    "Бросок" with good values shows its result
+# Every wait is bounded; Xvfb and the program are ended on every way out.
+set -euo pipefail
+
+case_name=$1 ballthrow=$2 reference=$3 work=$4
+caption='Бросание мяча в стенку'
+mkdir -p "$work"
+tmp=$(mktemp -d "$work/run.XXXXXX")
+
+xvfb_pid='' app_pid=''
+cleanup() {
+    set +e
+    local pid
+    for pid in $app_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
+# Should this script be killed outright, Xvfb and the program still end by themselves.
+limit=(timeout 80)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of our own; Xvfb picks a free number and tells it through the descriptor. Qt
+# takes 96 dpi on X11 unless told otherwise, as the offscreen platform does; the screen
+# says the same.
+start_x() {
+    "${limit[@]}" Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 -dpi 96 \
+        3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    xvfb_pid=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$tmp/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; fail "Xvfb did not start"; }
+        sleep 0.1
+    done
+    [ -s "$tmp/display" ] || fail "Xvfb gave no display number"
+    export DISPLAY=":$(head -n1 "$tmp/display")"
+}
+
+# Starts the program and sets `win` to its main window.
+start_app() {
+    QT_QPA_PLATFORM=xcb "${limit[@]}" "$ballthrow" >"$tmp/app.log" 2>&1 &
+    app_pid=$!
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) \
+        || fail "no window captioned \"$caption\""
+}
+
+# The window's client area: "X Y WIDTH HEIGHT" (no window manager runs, so the X window is
+# the client area).
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+click_at() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
+click_edit1() { click_at 87 29; }      # Edit1 at 58,18 58x23
+click_button1() { click_at 91 169; }   # Button1 at 37,146 109x47
+click_button2() { click_at 396 263; }  # Button2 at 328,240 136x46
+
+# Replaces the text of the focused field and the ones after it, Tab between them.
+type_fields() {
+    local first=1 text
+    for text in "$@"; do
+        [ $first -eq 1 ] || xdotool key Tab
+        first=0
+        xdotool key ctrl+a
+        xdotool type --delay 10 "$text"
+    done
+}
+
+# What the same presses with 20 45 30 3 show in-process: $tmp/picture.png (Image1's
+# picture) and $tmp/window.png (the whole window).
+render_reference() {
+    QT_QPA_PLATFORM=offscreen "$reference" "$tmp/picture.png" "$tmp/window.png" 20 45 30 3 \
+        || fail "the in-process rendering failed"
+}
+
+# Waits (at most 10 s) until the region CROP (WxH+X+Y) of the window equals the same region
+# of the reference image REF at offset ROFF (+X+Y); keeps the last screenshot in $tmp/shot.png.
+wait_region() { # crop ref roff what
+    local crop=$1 ref=$2 roff=$3 what=$4 size=${1%%+*} ae i
+    for i in $(seq 40); do
+        import -window "$win" "$tmp/shot.png"
+        ae=$(compare -metric AE "$ref[$size$roff]" "$tmp/shot.png[$crop]" "$tmp/diff.png" 2>&1) || true
+        [ "$ae" = 0 ] && return 0
+        sleep 0.25
+    done
+    cp "$tmp/shot.png" "$tmp/diff.png" "$ref" "$work/" 2>/dev/null || true
+    fail "$what: $ae pixels differ from the in-process rendering (see $work)"
+}
+
+# Clicks into the first field, types 20 45 30 3 with Tab between the fields, clicks
+# "Бросок" and then "Траектория".
+throw_by_mouse() {
+    click_edit1
+    type_fields 20 45 30 3
+    click_button1
+    click_button2
+}
+
+# The picture, and L and the verdict (Label9..Label12) beside it, are those of the
+# reference; $1 is added to the failure's wording.
+expect_reference() {
+    wait_region 400x200+195+17 "$tmp/picture.png" +0+0 "the picture$1"
+    wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result$1"
+}
+
+# Waits (at most 10 s) for the error report, whose title is the executable's name.
+wait_report() {
+    report=$(timeout 10 xdotool search --sync --onlyvisible --name "^$(basename "$ballthrow")\$" | head -n1) \
+        || fail "no error report appeared"
+    xdotool windowfocus --sync "$report"
+}
+
+# Waits (at most 10 s) for the program to end; sets `rc` to its exit code.
+wait_exit() {
+    local i
+    for i in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+    rc=0
+    wait "$app_pid" || rc=$?
+    app_pid=''
+}
+
+for tool in Xvfb xdotool xwininfo xprop import compare; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
+done
+
+start_x
+start_app
+read -r x y w h < <(geometry "$win")
+[ "$w $h" = "684 406" ] || fail "client area is ${w}x$h, not 684x406"
+[ "$x $y" = "1 538" ] || fail "window is at $x,$y, not 1,538"
+# The application icon reaches the window manager in its sizes up to 128 (Qt's X11 back end
+# passes no larger one on).
+icons=$(xprop -id "$win" _NET_WM_ICON)
+for size in 16 32 48 64 128; do
+    grep -q "Icon ($size x $size):" <<<"$icons" || fail "the window's icon lacks its $size pixel image"
+done
+
+case $case_name in
+picture)
+    render_reference
+    throw_by_mouse
+    expect_reference ""
+    cp "$tmp/shot.png" "$work/window.png"
+    echo "picture identical; window screenshot in $work/window.png"
+    ;;
+keyboard)
+    render_reference
+    # What a window manager does for a new window; no window manager runs here.
+    xdotool windowfocus --sync "$win"
+    type_fields 20 45 30 3
+    xdotool key Tab space Tab space
+    expect_reference ""
+    echo "keyboard alone: result and picture identical to the in-process rendering"
+    ;;
+error-escape)
+    click_edit1
+    type_fields abc
+    click_button1
+    wait_report
+    xdotool key Escape
+    wait_exit
+    [ "$rc" = 0 ] || fail "exit code $rc after Escape, not 0"
+    echo "error report shown; Escape ended the program with exit code 0"
+    ;;
+error-ok)
+    render_reference
+    click_edit1
+    type_fields abc
+    click_button1
+    wait_report
+    xdotool key Return
+    for i in $(seq 40); do
+        xdotool search --onlyvisible --name "^$(basename "$ballthrow")\$" >/dev/null || break
+        sleep 0.25
+    done
+    xdotool search --onlyvisible --name "^$(basename "$ballthrow")\$" >/dev/null \
+        && fail "the error report stayed after OK"
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended after OK"
+    throw_by_mouse
+    expect_reference " after OK"
+    echo "OK kept the program running; the next presses worked"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac

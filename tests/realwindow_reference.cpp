@@ -1,0 +1,31 @@
+// Renders in-process, on whatever platform it is started on, what the real-window test
+// expects to see: the window after typing the four values and pressing "Бросок" and then
+// "Траектория". Writes the picture of Image1 and a grab of the whole window.
+//
+//   realwindow_reference PICTURE.png WINDOW.png V0 A S H
+
+#include "fixture.h"
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    lcl::TApplication application(argc, argv);
+    lcl::Application->Initialize();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 7) {
+        std::fprintf(stderr, "usage: realwindow_reference PICTURE.png WINDOW.png V0 A S H\n");
+        return 2;
+    }
+    Window window;
+    window.type(args[3], args[4], args[5], args[6]);
+    Window::click(window->Button1);
+    Window::click(window->Button2);
+    QCoreApplication::processEvents();
+    if (window->Image1->Picture().isNull() || !window->Image1->Picture().save(args[1])
+        || !window->grab().toImage().save(args[2])) {
+        std::fprintf(stderr, "realwindow_reference: could not render or save the pictures\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The Windows resources compile (MinGW-w64's windres, where installed) into the icon group
+# MAINICON and the manifest, and the icon holds the six sizes with the 256 pixel one as PNG.
+#
+#   tst_package_winres.sh RESOURCES_DIR WORKDIR
+set -euo pipefail
+res=$1 work=$2
+fail() { echo "FAIL: $*" >&2; exit 1; }
+ico=$res/ballthrow.ico
+
+u8() { od -An -tu1 -j "$1" -N 1 "$ico" | tr -d ' '; }
+u16() { echo $(($(u8 "$1") + 256 * $(u8 $(($1 + 1))))); }
+u32() { echo $(($(u16 "$1") + 65536 * $(u16 $(($1 + 2))))); }
+[ "$(u16 2)" = 1 ] || fail "ballthrow.ico is not an icon file"
+[ "$(u16 4)" = 6 ] || fail "ballthrow.ico holds $(u16 4) images, not 6"
+sizes=''
+for i in 0 1 2 3 4 5; do
+    entry=$((6 + 16 * i))
+    size=$(u8 $entry)
+    [ "$size" = 0 ] && size=256
+    sizes+=" $size"
+    offset=$(u32 $((entry + 12)))
+    magic=$(od -An -c -j $((offset + 1)) -N 3 "$ico" | tr -d ' ')
+    if [ "$size" = 256 ]; then
+        [ "$magic" = PNG ] || fail "the 256 pixel image is not stored as PNG"
+    fi
+done
+[ "$sizes" = " 16 32 48 64 128 256" ] || fail "ballthrow.ico holds the sizes$sizes"
+echo "ballthrow.ico: sizes$sizes, 256 as PNG"
+
+windres=$(command -v x86_64-w64-mingw32-windres || true)
+[ -n "$windres" ] || { echo "SKIP: x86_64-w64-mingw32-windres is not installed" >&2; exit 77; }
+mkdir -p "$work"
+(cd "$res" && "$windres" ballthrow.rc -O res -o "$work/ballthrow.res")
+dump=$("$windres" -J res -i "$work/ballthrow.res" -O rc)
+grep -q '^"MAINICON" 14 /\* RT_GROUP_ICON \*/' <<<"$dump" || fail "no icon group MAINICON"
+[ "$(grep -c '^[0-9]* 3 /\* RT_ICON \*/' <<<"$dump")" = 6 ] || fail "MAINICON does not hold 6 images"
+grep -q '^1 24 /\* RT_MANIFEST \*/' <<<"$dump" || fail "no manifest resource 1"
+echo "ballthrow.rc: MAINICON with 6 images and the manifest"
