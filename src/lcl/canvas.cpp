@@ -123,6 +123,9 @@ const TCanvas::InkedText &TCanvas::inked(const QString &text)
     const int margin = 2 * lineHeight_ + 8;
     QImage scratch(t.width + 2 * margin, lineHeight_ + 2 * margin, QImage::Format_ARGB32);
     scratch.fill(Qt::transparent);
+    // The text is laid out for the picture's resolution, as a painter on the picture would.
+    scratch.setDotsPerMeterX(image_.dotsPerMeterX());
+    scratch.setDotsPerMeterY(image_.dotsPerMeterY());
     {
         QPainter painter(&scratch);
         painter.setFont(font_);

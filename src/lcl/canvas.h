@@ -1,7 +1,8 @@
 // A raster drawing surface over a QImage with one-pixel, unsmoothed drawing: every line and
 // rectangle is rasterised here, pixel by pixel, so what is drawn is exactly what the
-// coordinates say. Only text goes through QPainter, once for each distinct text. Coordinates may lie anywhere in the
-// 32-bit range; what falls outside the image is simply not drawn.
+// coordinates say. Only text goes through QPainter, once for each distinct text.
+// Coordinates may lie anywhere in the 32-bit range; what falls outside the image is simply
+// not drawn.
 #pragma once
 
 #include <QFont>
