@@ -20,6 +20,16 @@ QString tickLabel(std::int32_t N)
 
 } // namespace
 
+std::int32_t wallColumn(double S)
+{
+    return plus(originX, pixel(Extended(S) * ballistics::scale));
+}
+
+std::int32_t wallTop(double H)
+{
+    return minus(originY, pixel(Extended(H) * ballistics::wallScale));
+}
+
 void drawThrow(lcl::TCanvas &canvas, double V0, double A, double S, double H)
 {
     canvas.Rectangle(0, 0, 400, 200);
@@ -34,9 +44,9 @@ void drawThrow(lcl::TCanvas &canvas, double V0, double A, double S, double H)
     canvas.MoveTo(originX, 0);
     canvas.LineTo(originX, 400);
 
-    const std::int32_t wallX = plus(originX, pixel(Extended(S) * ballistics::scale));
+    const std::int32_t wallX = wallColumn(S);
     canvas.MoveTo(wallX, originY);
-    canvas.LineTo(wallX, minus(originY, pixel(Extended(H) * ballistics::wallScale)));
+    canvas.LineTo(wallX, wallTop(H));
 
     for (std::int32_t N = 0; N < 400;) {
         N += 50;

@@ -4,11 +4,18 @@
 
 #include "lcl/canvas.h"
 
+#include <cstdint>
+
 namespace plot {
 
 // Draws over whatever the canvas holds. The frame takes the pen colour the canvas comes
 // with (black on a new canvas); everything after it is red, and the pen stays red.
 // A coordinate beyond 64 bits throws FloatError; what was drawn until then stays.
 void drawThrow(lcl::TCanvas &canvas, double V0, double A, double S, double H);
+
+// The wall's column, and the row where its line ends (that row itself not drawn); each
+// throws FloatError for a coordinate beyond 64 bits.
+std::int32_t wallColumn(double S);
+std::int32_t wallTop(double H);
 
 } // namespace plot

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 namespace lcl {
 
@@ -12,6 +13,9 @@ __extension__ using Int128 = __int128; // a step count times a length exceeds 64
 TCanvas::TCanvas(QImage &image, const QFont &font) : image_(image), font_(font)
 {
     font_.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font_);
+    lineHeight_ = metrics.height();
+    ascent_ = metrics.ascent();
 }
 
 void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor color)
@@ -20,7 +24,8 @@ void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor color)
         reinterpret_cast<QRgb *>(image_.scanLine(Y))[X] = color;
 }
 
-// Fills columns x1..x2-1 and rows y1..y2-1, clipped to the image.
+// Fills columns x1..x2-1 and rows y1..y2-1, clipped to the image: the first row pixel by
+// pixel, the others as copies of it.
 void TCanvas::fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                    TColor color)
 {
@@ -28,12 +33,18 @@ void TCanvas::fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
     y1 = std::max<std::int64_t>(y1, 0);
     x2 = std::min<std::int64_t>(x2, image_.width());
     y2 = std::min<std::int64_t>(y2, image_.height());
-    for (std::int64_t y = y1; y < y2; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image_.scanLine(static_cast<int>(y)));
-        std::fill(row + x1, row + std::max(x1, x2), color);
-    }
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    uchar *const bits = image_.bits();
+    const auto stride = static_cast<std::size_t>(image_.bytesPerLine());
+    auto *const first = reinterpret_cast<QRgb *>(bits + static_cast<std::size_t>(y1) * stride) + x1;
+    std::fill(first, first + (x2 - x1), color);
+    const auto bytes = static_cast<std::size_t>(x2 - x1) * sizeof(QRgb);
+    for (std::int64_t y = y1 + 1; y < y2; ++y)
+        std::memcpy(reinterpret_cast<uchar *>(first) + static_cast<std::size_t>(y - y1) * stride, first, bytes);
 }
 
+// The outline in the pen colour, the inside in the brush colour, each pixel written once.
 void TCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2)
 {
     std::int64_t x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
@@ -43,7 +54,10 @@ void TCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
         std::swap(y1, y2);
     if (x1 == x2 || y1 == y2)
         return;
-    fill(x1, y1, x2, y2, Pen.Color);
+    fill(x1, y1, x2, y1 + 1, Pen.Color);
+    fill(x1, y2 - 1, x2, y2, Pen.Color);
+    fill(x1, y1 + 1, x1 + 1, y2 - 1, Pen.Color);
+    fill(x2 - 1, y1 + 1, x2, y2 - 1, Pen.Color);
     fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1, Brush.Color);
 }
 
@@ -98,16 +112,45 @@ void TCanvas::LineTo(std::int32_t X, std::int32_t Y)
     }
 }
 
+// The text is drawn once into a transparent scratch image with room on every side for
+// glyphs that reach out of their cell, and the black pixels it gets are kept.
+const TCanvas::InkedText &TCanvas::inked(const QString &text)
+{
+    if (const auto found = texts_.constFind(text); found != texts_.constEnd())
+        return *found;
+    InkedText t;
+    t.width = QFontMetrics(font_).horizontalAdvance(text);
+    const int margin = 2 * lineHeight_ + 8;
+    QImage scratch(t.width + 2 * margin, lineHeight_ + 2 * margin, QImage::Format_ARGB32);
+    scratch.fill(Qt::transparent);
+    // The text is laid out for the picture's resolution, as a painter on the picture would.
+    scratch.setDotsPerMeterX(image_.dotsPerMeterX());
+    scratch.setDotsPerMeterY(image_.dotsPerMeterY());
+    {
+        QPainter painter(&scratch);
+        painter.setFont(font_);
+        painter.setPen(QColor::fromRgb(clBlack));
+        painter.drawText(margin, margin + ascent_, text);
+    }
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x)
+            if (qAlpha(row[x]) != 0)
+                t.ink.emplace_back(x - margin, y - margin);
+    }
+    return *texts_.insert(text, std::move(t));
+}
+
 void TCanvas::TextOut(std::int32_t X, std::int32_t Y, const QString &Text)
 {
-    const QFontMetrics metrics(font_);
-    const int width = metrics.horizontalAdvance(Text);
-    fill(X, Y, std::int64_t{X} + width, std::int64_t{Y} + metrics.height(), Brush.Color);
-    QPainter painter(&image_);
-    painter.setFont(font_);
-    painter.setPen(QColor::fromRgb(clBlack));
-    painter.drawText(X, Y + metrics.ascent(), Text);
-    penX_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(X) + static_cast<std::uint32_t>(width));
+    const InkedText &t = inked(Text);
+    fill(X, Y, std::int64_t{X} + t.width, std::int64_t{Y} + lineHeight_, Brush.Color);
+    for (const QPoint &p : t.ink) {
+        const std::int64_t x = std::int64_t{X} + p.x(), y = std::int64_t{Y} + p.y();
+        if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height())
+            SetPixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), clBlack);
+    }
+    penX_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(X) + static_cast<std::uint32_t>(t.width));
     penY_ = Y;
 }
 

@@ -1,16 +1,19 @@
 // A raster drawing surface over a QImage with one-pixel, unsmoothed drawing: every line and
 // rectangle is rasterised here, pixel by pixel, so what is drawn is exactly what the
-// coordinates say. Only text goes through QPainter. Coordinates may lie anywhere in the
-// 32-bit range; what falls outside the image is simply not drawn.
+// coordinates say. Only text goes through QPainter, once for each distinct text.
+// Coordinates may lie anywhere in the 32-bit range; what falls outside the image is simply
+// not drawn.
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRgb>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace lcl {
 
@@ -45,12 +48,22 @@ public:
     const QFont &Font() const { return font_; }
 
 private:
+    // A text as TextOut draws it: its width and where its glyphs put black pixels, relative
+    // to the top-left corner of its cell. Rendered once per text, then copied pixel by pixel.
+    struct InkedText {
+        int width = 0;
+        std::vector<QPoint> ink;
+    };
+    const InkedText &inked(const QString &text);
     void fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, TColor color);
 
     QImage &image_;
     QFont font_;
     std::int32_t penX_ = 0;
     std::int32_t penY_ = 0;
+    int lineHeight_ = 0;
+    int ascent_ = 0;
+    QHash<QString, InkedText> texts_;
 };
 
 } // namespace lcl

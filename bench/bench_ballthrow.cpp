@@ -1,0 +1,154 @@
+// What a press costs, piece by piece and as a whole through the real click on a shown window
+// (offscreen unless QT_QPA_PLATFORM says otherwise).
+#include "ballistics.h"
+#include "lcl/application.h"
+#include "lcl/canvas.h"
+#include "lcl/image.h"
+#include "lcl/numtext.h"
+#include "plot.h"
+#include "tst_differential_canvas_original.h"
+#include "unit1.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QString local(QString text)
+{
+    return text.replace(u'.', QString::fromUcs4(&lcl::userSeparators.decimal, 1));
+}
+
+// The four fields of a typical shot, as the press reads them.
+void BM_ParameterRead(benchmark::State &state)
+{
+    const QString fields[] = {"20", "45", local("30.5"), "3"};
+    for (auto _ : state) {
+        for (const QString &f : fields)
+            benchmark::DoNotOptimize(lcl::strToFloat(f.toStdString(), lcl::userSeparators));
+    }
+}
+BENCHMARK(BM_ParameterRead);
+
+void BM_HitCheck(benchmark::State &state)
+{
+    double V0 = 20, A = 45, S = 30, H = 3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(V0);
+        const double L = ballistics::heightAtWall(V0, A, S);
+        benchmark::DoNotOptimize(ballistics::verdict(L, H));
+    }
+}
+BENCHMARK(BM_HitCheck);
+
+void BM_DisplayRule(benchmark::State &state)
+{
+    double L = 7.921;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(L);
+        benchmark::DoNotOptimize(lcl::floatToStr(L, lcl::userSeparators));
+    }
+}
+BENCHMARK(BM_DisplayRule);
+
+void BM_Plot(benchmark::State &state)
+{
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(lcl::clWhite);
+    lcl::TCanvas canvas(picture, QFont());
+    for (auto _ : state) {
+        plot::drawThrow(canvas, 20, 45, 30, 3);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Plot);
+
+// The same plot with the canvas and plot as first written (each label painted with a
+// QPainter of its own), measured in the same run for the ratio.
+void BM_PlotFirstVersion(benchmark::State &state)
+{
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(lcl::clWhite);
+    original::TCanvas canvas(picture, QFont());
+    for (auto _ : state) {
+        original::drawThrow(canvas, 20, 45, 30, 3);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlotFirstVersion);
+
+// The floor of any plot: filling the picture once.
+void BM_Fill400x200(benchmark::State &state)
+{
+    QImage picture(400, 200, QImage::Format_RGB32);
+    for (auto _ : state) {
+        picture.fill(lcl::clWhite);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Fill400x200);
+
+// A shown main window with a typical shot typed in.
+struct ShownWindow {
+    ShownWindow()
+    {
+        Form1 = form.get();
+        form->Edit1->setText("20");
+        form->Edit2->setText("45");
+        form->Edit3->setText("30");
+        form->Edit4->setText("3");
+        form->show();
+        (void)QTest::qWaitForWindowExposed(form.get());
+    }
+    ~ShownWindow() { Form1 = nullptr; }
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+};
+
+void press(benchmark::State &state, QPushButton *TForm1::*button)
+{
+    ShownWindow w;
+    QPushButton *b = w.form.get()->*button;
+    b->click(); // the first plot creates the picture
+    for (auto _ : state)
+        b->click();
+    // Nothing piled up: let the window repaint once before it goes.
+    QCoreApplication::processEvents();
+}
+
+// The click alone: a shown button whose handler does nothing, through the same dispatch.
+void BM_PressNothing(benchmark::State &state)
+{
+    ShownWindow w;
+    QPushButton button(w.form.get());
+    button.show();
+    QObject::connect(&button, &QPushButton::clicked, w.form.get(),
+                     [] { lcl::Application->Dispatch([] {}); });
+    for (auto _ : state)
+        button.click();
+}
+BENCHMARK(BM_PressNothing)->MinTime(0.5);
+
+void BM_PressThrow(benchmark::State &state) { press(state, &TForm1::Button1); }
+void BM_PressPlot(benchmark::State &state) { press(state, &TForm1::Button2); }
+BENCHMARK(BM_PressThrow)->MinTime(0.5);
+BENCHMARK(BM_PressPlot)->MinTime(0.5);
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    lcl::TApplication application(argc, argv);
+    lcl::Application->Initialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,210 @@
+// The canvas and the plot as they were first written, verbatim: every pixel of a rectangle
+// drawn twice, each label painted with a QPainter of its own. The reference the optimised
+// ones are compared with (tst_differential_canvas) and measured against (bench/).
+#pragma once
+
+#include "ballistics.h"
+#include "lcl/canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace original {
+
+using lcl::clBlack;
+using lcl::clRed;
+using lcl::clWhite;
+using lcl::TColor;
+
+class TCanvas {
+public:
+    struct TPen { TColor Color = clBlack; };
+    struct TBrush { TColor Color = clWhite; };
+
+    TCanvas(QImage &image, const QFont &font);
+
+    TPen Pen;
+    TBrush Brush;
+
+    // Outlines columns X1..X2-1 and rows Y1..Y2-1 with the pen and fills the inside with
+    // the brush.
+    void Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    void MoveTo(std::int32_t X, std::int32_t Y);
+    // A line in the pen colour from the pen position to (X, Y), the end point excluded;
+    // the pen moves to (X, Y).
+    void LineTo(std::int32_t X, std::int32_t Y);
+    // Black text on a cell of the brush colour, as wide as the text and as high as a line
+    // of the font; the pen moves to the cell's top-right corner.
+    void TextOut(std::int32_t X, std::int32_t Y, const QString &Text);
+    void SetPixel(std::int32_t X, std::int32_t Y, TColor color);
+
+    QPoint PenPos() const { return {penX_, penY_}; }
+    const QFont &Font() const { return font_; }
+
+private:
+    void fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, TColor color);
+
+    QImage &image_;
+    QFont font_;
+    std::int32_t penX_ = 0;
+    std::int32_t penY_ = 0;
+};
+
+__extension__ using Int128 = __int128; // a step count times a length exceeds 64 bits
+
+inline TCanvas::TCanvas(QImage &image, const QFont &font) : image_(image), font_(font)
+{
+    font_.setStyleStrategy(QFont::NoAntialias);
+}
+
+inline void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor color)
+{
+    if (X >= 0 && Y >= 0 && X < image_.width() && Y < image_.height())
+        reinterpret_cast<QRgb *>(image_.scanLine(Y))[X] = color;
+}
+
+// Fills columns x1..x2-1 and rows y1..y2-1, clipped to the image.
+inline void TCanvas::fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                   TColor color)
+{
+    x1 = std::max<std::int64_t>(x1, 0);
+    y1 = std::max<std::int64_t>(y1, 0);
+    x2 = std::min<std::int64_t>(x2, image_.width());
+    y2 = std::min<std::int64_t>(y2, image_.height());
+    for (std::int64_t y = y1; y < y2; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image_.scanLine(static_cast<int>(y)));
+        std::fill(row + x1, row + std::max(x1, x2), color);
+    }
+}
+
+inline void TCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2)
+{
+    std::int64_t x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2)
+        return;
+    fill(x1, y1, x2, y2, Pen.Color);
+    fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1, Brush.Color);
+}
+
+inline void TCanvas::MoveTo(std::int32_t X, std::int32_t Y)
+{
+    penX_ = X;
+    penY_ = Y;
+}
+
+// Bresenham's line, with the minor coordinate of step i being round(i * minor / major),
+// halves rounded away from the start. Only the steps whose major coordinate lies on the
+// image are visited, so a line billions of pixels long costs no more than one across it.
+inline void TCanvas::LineTo(std::int32_t X, std::int32_t Y)
+{
+    const std::int64_t x0 = penX_, y0 = penY_;
+    penX_ = X;
+    penY_ = Y;
+    const std::int64_t dx = std::int64_t{X} - x0, dy = std::int64_t{Y} - y0;
+    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    if (major == 0)
+        return;
+    const std::int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+    const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t majorSize = xMajor ? image_.width() : image_.height();
+
+    // Steps i in [0, major) whose major coordinate falls in [0, majorSize).
+    std::int64_t first = majorStep > 0 ? -majorStart : majorStart - majorSize + 1;
+    std::int64_t last = majorStep > 0 ? majorSize - 1 - majorStart : majorStart;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, major - 1);
+    if (first > last)
+        return;
+
+    // offset(i) = floor((2 i minor + major) / (2 major)), kept as quotient and remainder.
+    const Int128 start = static_cast<Int128>(2) * first * minor + major;
+    std::int64_t offset = static_cast<std::int64_t>(start / (2 * major));
+    std::int64_t rest = static_cast<std::int64_t>(start % (2 * major));
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t a = majorStart + majorStep * i;
+        const std::int64_t b = minorStart + minorStep * offset;
+        if (xMajor ? (b >= 0 && b < image_.height()) : (b >= 0 && b < image_.width()))
+            SetPixel(static_cast<std::int32_t>(xMajor ? a : b),
+                     static_cast<std::int32_t>(xMajor ? b : a), Pen.Color);
+        rest += 2 * minor;
+        if (rest >= 2 * major) { // minor <= major: at most one carry
+            rest -= 2 * major;
+            ++offset;
+        }
+    }
+}
+
+inline void TCanvas::TextOut(std::int32_t X, std::int32_t Y, const QString &Text)
+{
+    const QFontMetrics metrics(font_);
+    const int width = metrics.horizontalAdvance(Text);
+    fill(X, Y, std::int64_t{X} + width, std::int64_t{Y} + metrics.height(), Brush.Color);
+    QPainter painter(&image_);
+    painter.setFont(font_);
+    painter.setPen(QColor::fromRgb(clBlack));
+    painter.drawText(X, Y + metrics.ascent(), Text);
+    penX_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(X) + static_cast<std::uint32_t>(width));
+    penY_ = Y;
+}
+
+
+namespace detail {
+
+using ballistics::minus;
+using ballistics::originX;
+using ballistics::originY;
+using ballistics::pixel;
+using ballistics::plus;
+using lcl::Extended;
+
+inline QString tickLabel(std::int32_t N)
+{
+    return QString::number(pixel(Extended(N) / ballistics::scale));
+}
+
+} // namespace detail
+
+inline void drawThrow(TCanvas &canvas, double V0, double A, double S, double H)
+{
+    using namespace detail;
+    canvas.Rectangle(0, 0, 400, 200);
+    canvas.Pen.Color = clRed;
+
+    ballistics::flight(V0, A, [&canvas](std::int32_t X, std::int32_t Y) {
+        canvas.SetPixel(X, Y, canvas.Pen.Color);
+    });
+
+    canvas.MoveTo(0, originY);
+    canvas.LineTo(400, originY);
+    canvas.MoveTo(originX, 0);
+    canvas.LineTo(originX, 400);
+
+    const std::int32_t wallX = plus(originX, pixel(Extended(S) * ballistics::scale));
+    canvas.MoveTo(wallX, originY);
+    canvas.LineTo(wallX, minus(originY, pixel(Extended(H) * ballistics::wallScale)));
+
+    for (std::int32_t N = 0; N < 400;) {
+        N += 50;
+        canvas.MoveTo(N + originX, originY);
+        canvas.LineTo(N + originX, 200);
+        canvas.TextOut(N + 7, originY, tickLabel(N));
+    }
+    for (std::int32_t N = 0; N < 200;) {
+        N += 50;
+        canvas.MoveTo(0, originY - N);
+        canvas.LineTo(10, originY - N);
+        canvas.TextOut(0, originY - N, tickLabel(N));
+    }
+}
+
+} // namespace original
