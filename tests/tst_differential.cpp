@@ -89,16 +89,40 @@ public:
     Ref trig(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), Extended (*program)(Extended), Trig which) const
     {
         if (which == Trig::Program) {
-            Ref r;
-            mpfr_set_ld(r.v_, program(Extended::fromRaw(mpfr_get_ld(v_, MPFR_RNDN))).raw(), MPFR_RNDN);
-            return r;
+            return fromBits(program(Extended::fromBits(bits())).bits());
         }
         Ref r;
         r.finish(f(r.v_, v_, MPFR_RNDN));
         return r;
     }
 
-    long double raw() const { return mpfr_get_ld(v_, MPFR_RNDN); }
+    // The x87 encoding, so values pass to and from the program exactly whatever the
+    // platform's long double is.
+    lcl::ExtendedBits bits() const
+    {
+        const std::uint16_t sign = mpfr_signbit(v_) ? 0x8000 : 0;
+        if (mpfr_zero_p(v_))
+            return {sign, 0};
+        const mpfr_exp_t e = mpfr_get_exp(v_); // v = m * 2^e, 1/2 <= m < 1
+        Ref m;
+        mpfr_abs(m.v_, v_, MPFR_RNDN);
+        mpfr_mul_2si(m.v_, m.v_, 64 - e, MPFR_RNDN); // exact: 64 bits of precision
+        const std::uint64_t significand = mpfr_get_uj(m.v_, MPFR_RNDN);
+        const long biased = e - 1 + 16383;
+        if (biased >= 1)
+            return {static_cast<std::uint16_t>(sign | biased), significand};
+        return {sign, significand >> (1 - biased)}; // subnormal: the shifted-out bits are 0
+    }
+    static Ref fromBits(lcl::ExtendedBits b)
+    {
+        Ref r;
+        const int field = b.signExponent & 0x7FFF;
+        const long exponent = (field == 0 ? 1 : field) - 16383 - 63;
+        mpfr_set_uj_2exp(r.v_, b.significand, exponent, MPFR_RNDN);
+        if (b.signExponent & 0x8000)
+            mpfr_neg(r.v_, r.v_, MPFR_RNDN);
+        return r;
+    }
 
 private:
     static Ref op(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t), const Ref &a, const Ref &b)
@@ -258,8 +282,8 @@ private slots:
 
     void constants()
     {
-        QCOMPARE(ballistics::PI.raw(), pi().raw());
-        QCOMPARE(ballistics::G.raw(), g().raw());
+        QVERIFY(ballistics::PI.bits() == pi().bits());
+        QVERIFY(ballistics::G.bits() == g().bits());
     }
 
     void heightAtWall()
