@@ -4,12 +4,16 @@
 include(GNUInstallDirs)
 
 set(BALLTHROW_ICON_SIZES 16 32 48 64 128 256)
+# The window's own icon needs only the small sizes: the window manager gets every size the
+# program holds at each start, and the large ones cost milliseconds there. Menus and
+# launchers take the larger ones from the installed theme icons.
+set(BALLTHROW_WINDOW_ICON_SIZES 16 32 48 64)
 set(res ${PROJECT_SOURCE_DIR}/resources)
 
 # The window icon, from the same renders the desktop gets. The library carries it, so the
 # tests' windows have it too.
 set(icon_files)
-foreach(size IN LISTS BALLTHROW_ICON_SIZES)
+foreach(size IN LISTS BALLTHROW_WINDOW_ICON_SIZES)
     list(APPEND icon_files ${res}/icons/ballthrow-${size}.png)
 endforeach()
 qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files})

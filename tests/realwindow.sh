@@ -151,10 +151,9 @@ start_app
 read -r x y w h < <(geometry "$win")
 [ "$w $h" = "684 406" ] || fail "client area is ${w}x$h, not 684x406"
 [ "$x $y" = "1 538" ] || fail "window is at $x,$y, not 1,538"
-# The application icon reaches the window manager in its sizes up to 128 (Qt's X11 back end
-# passes no larger one on).
+# The application icon reaches the window manager in the sizes a window shows.
 icons=$(xprop -id "$win" _NET_WM_ICON)
-for size in 16 32 48 64 128; do
+for size in 16 32 48 64; do
     grep -q "Icon ($size x $size):" <<<"$icons" || fail "the window's icon lacks its $size pixel image"
 done
 

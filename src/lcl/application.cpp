@@ -49,9 +49,11 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // The icon as drawn for each size, so that the small ones stay sharp.
+    // The icon as drawn for each size, so that the small ones stay sharp. Only the sizes a
+    // window shows: every size held here goes to the window manager at each start, and the
+    // large ones would cost milliseconds; menus take those from the installed theme.
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/ballthrow-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     // Lets window managers (Wayland's among them) match the window with its desktop entry
