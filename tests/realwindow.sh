@@ -14,6 +14,8 @@
 #                    "Бросок" with good values shows its result
 # Every wait is bounded; Xvfb and the program are ended on every way out.
 set -euo pipefail
+# xdotool matches the Russian caption as UTF-8 only in a UTF-8 locale; C.UTF-8 is always there.
+export LC_ALL=C.UTF-8
 
 case_name=$1 ballthrow=$2 reference=$3 work=$4
 caption='Бросание мяча в стенку'
