@@ -1,6 +1,6 @@
 // What one press costs in the computation core, with whichever extended type the build
 // chose: the parameter read, the hit check and the plot's coordinates. Build it in the
-// default and in the portable configuration and compare (extended-types.md).
+// default and in the portable configuration and compare (README.md).
 #include "ballistics.h"
 #include "lcl/extended.h"
 #include "lcl/numtext.h"
