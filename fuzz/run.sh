@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS (default 25) from its seed
-# corpus. New inputs go to build/fuzz/work/, never into the committed corpus; a failing
+# corpus. New inputs go to build/fuzz/found/, never into the committed corpus; a failing
 # input is written to build/fuzz/ and the script fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +8,7 @@ seconds=${1:-25}
 cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build build/fuzz --parallel "$(nproc)"
 for target in reader display; do
-    mkdir -p "build/fuzz/work/$target"
+    mkdir -p "build/fuzz/found/$target"
     case $target in
         reader) max_len=600 ;;  # past the 255-character limit
         display) max_len=9 ;;   # eight bytes of a double and a separator choice
@@ -17,7 +17,7 @@ for target in reader display; do
     log=build/fuzz/$target.log
     if ! "build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
         -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build/fuzz/ \
-        "build/fuzz/work/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
+        "build/fuzz/found/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
         grep -v '^#' "$log" | tail -n 60
         exit 1
     fi
