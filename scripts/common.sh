@@ -24,9 +24,11 @@ need_packages() {
 # libmpfr-dev the correctly rounded extended arithmetic.
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core libmpfr-dev)
 
-build() { # preset
-    step "configuring ($1)"
-    cmake --preset "$1" >/dev/null
-    step "building ($1)"
-    cmake --build --preset "$1" --parallel "$(nproc)"
+build() { # preset [target...]
+    local preset=$1
+    shift
+    step "configuring ($preset)"
+    cmake --preset "$preset" >/dev/null
+    step "building ($preset${*:+: $*})"
+    cmake --build --preset "$preset" --parallel "$(nproc)" ${*:+--target "$@"}
 }
