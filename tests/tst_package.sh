@@ -51,9 +51,9 @@ for dep in fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
 done
 
 echo "== dpkg-deb -x"
-dpkg-deb -x "$deb" "$work/root"
-check_tree "$work/root/usr" "the package"
-bin=$work/root/usr/bin/ballthrow
+dpkg-deb -x "$deb" "$work/unpacked"
+check_tree "$work/unpacked/usr" "the package"
+bin=$work/unpacked/usr/bin/ballthrow
 ! ldd "$bin" | grep 'not found' || fail "the packaged binary misses libraries"
 ! readelf -d "$bin" | grep -E 'RPATH|RUNPATH' || fail "the packaged binary carries a library search path"
 
