@@ -33,6 +33,37 @@ foreach(size IN LISTS BALLTHROW_ICON_SIZES)
 endforeach()
 install(FILES ${res}/ballthrow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The project's address, which the package and its changelog carry; it has none of its
+# own, so the placeholder stays until a packager sets theirs.
+set(BALLTHROW_MAINTAINER "The ballthrow developers <ballthrow@localhost>" CACHE STRING
+    "Maintainer of the Debian package and signer of its changelog: Name <address>")
+
+if(UNIX AND NOT APPLE)
+    # The manual page, the copyright file in Debian's machine-readable format and the
+    # changelog, compressed as Debian wants them (gzip -9n: no name or time stamp inside).
+    file(STRINGS ${res}/debian/changelog.in top LIMIT_COUNT 1)
+    if(NOT top MATCHES "^ballthrow \\(${PROJECT_VERSION}\\) ")
+        message(FATAL_ERROR "resources/debian/changelog.in has no entry for ${PROJECT_VERSION} on top")
+    endif()
+    find_program(GZIP_EXECUTABLE gzip REQUIRED)
+    configure_file(${res}/ballthrow.1.in ballthrow.1 @ONLY)
+    configure_file(${res}/debian/changelog.in changelog @ONLY)
+    set(gzipped)
+    foreach(name ballthrow.1 changelog)
+        set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+        add_custom_command(OUTPUT ${out}
+            COMMAND ${GZIP_EXECUTABLE} -9nkf ${name}
+            DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${name}
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+        list(APPEND gzipped ${out})
+    endforeach()
+    add_custom_target(ballthrow_docs ALL DEPENDS ${gzipped})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ballthrow.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # A native package: its changelog is changelog.gz, not changelog.Debian.gz.
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${res}/debian/copyright
+            DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
 if(WIN32)
     # MAINICON for Explorer and the manifest (common controls 6, asInvoker). The arithmetic
     # needs an 80-bit long double, so the Windows build uses MinGW-w64, which takes the
@@ -49,11 +80,13 @@ endif()
 # font with Cyrillic glyphs, which nothing links against.
 set(CPACK_PACKAGE_NAME ballthrow)
 set(CPACK_PACKAGE_VENDOR "ballthrow developers")
-set(CPACK_PACKAGE_CONTACT "ballthrow developers <ballthrow@localhost>")
+set(CPACK_PACKAGE_CONTACT "${BALLTHROW_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BALLTHROW_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Ballistics exercise: throw a ball at a wall")
-set(CPACK_PACKAGE_DESCRIPTION "Type the speed and angle of a throw, the distance to a wall and its height:
-the program shows the ball's height at the wall, whether it strikes the wall, passes over
-it or falls short, and draws the flight. The interface is in Russian.")
+set(CPACK_PACKAGE_DESCRIPTION "Type the speed and angle of a throw, the distance to a wall and its
+height: the program shows the ball's height at the wall, whether it strikes
+the wall, passes over it or falls short, and draws the flight. The interface
+is in Russian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
