@@ -22,6 +22,16 @@ qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons F
 # needs no search path of its own (Debian's policy asks for none).
 if(UNIX AND NOT APPLE)
     set_property(TARGET ballthrow PROPERTY INSTALL_RPATH "")
+    # A stripped install (cpack, cmake --install --strip) drops the compilers' version
+    # strings too, as Debian's own packages do.
+    if(CMAKE_STRIP)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ballthrow>\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endif()")
+    endif()
 endif()
 
 install(FILES ${res}/ballthrow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
