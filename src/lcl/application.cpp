@@ -5,8 +5,10 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,9 +54,14 @@ void TApplication::Initialize()
     // The icon as drawn for each size, so that the small ones stay sharp. Only the sizes a
     // window shows: every size held here goes to the window manager at each start, and the
     // large ones would cost milliseconds; menus take those from the installed theme.
+    // Each is read as the PNG it is, by Qt's own reader: left to detect the format (as
+    // QIcon::addFile does), Qt loads every image format plugin installed to ask it first.
     QIcon icon;
-    for (const int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/ballthrow-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 32, 48, 64}) {
+        QImageReader reader(QStringLiteral(":/icons/ballthrow-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     QApplication::setWindowIcon(icon);
     // Lets window managers (Wayland's among them) match the window with its desktop entry
     // and so with the installed icon.
