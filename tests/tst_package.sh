@@ -49,7 +49,7 @@ debs=("$work"/cpack/ballthrow_*.deb)
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+for dep in fonts-dejavu-core libmpfr6 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "the package does not depend on $dep"
 done
 
