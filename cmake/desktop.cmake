@@ -10,13 +10,16 @@ set(BALLTHROW_ICON_SIZES 16 32 48 64 128 256)
 set(BALLTHROW_WINDOW_ICON_SIZES 16 32 48 64)
 set(res ${PROJECT_SOURCE_DIR}/resources)
 
-# The window icon, from the same renders the desktop gets. The library carries it, so the
+# The window icon, from the same renders the desktop gets, as their raw RGBA pixels
+# (resources/render-icons.sh) stored uncompressed: the program wraps them in images as they
+# lie in the binary, with no PNG to decode at start-up. The library carries it, so the
 # tests' windows have it too.
 set(icon_files)
 foreach(size IN LISTS BALLTHROW_WINDOW_ICON_SIZES)
-    list(APPEND icon_files ${res}/icons/ballthrow-${size}.png)
+    list(APPEND icon_files ${res}/icons/ballthrow-${size}.rgba)
 endforeach()
-qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files})
+qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files}
+                 OPTIONS --no-compress)
 
 # The program links only libraries from the system's own folders: the installed binary
 # needs no search path of its own (Debian's policy asks for none).

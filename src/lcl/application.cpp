@@ -5,10 +5,11 @@
 
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QResource>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,13 +55,17 @@ void TApplication::Initialize()
     // The icon as drawn for each size, so that the small ones stay sharp. Only the sizes a
     // window shows: every size held here goes to the window manager at each start, and the
     // large ones would cost milliseconds; menus take those from the installed theme.
-    // Each is read as the PNG it is, by Qt's own reader: left to detect the format (as
-    // QIcon::addFile does), Qt loads every image format plugin installed to ask it first.
+    // Each is the render's raw RGBA pixels, stored uncompressed: the image wraps them where
+    // they lie, with nothing to decode (a PNG's decoding, and Qt loading every image format
+    // plugin to detect its format, were most of what the icon cost).
     QIcon icon;
     for (const int size : {16, 32, 48, 64}) {
-        QImageReader reader(QStringLiteral(":/icons/ballthrow-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        const QResource pixels(QStringLiteral(":/icons/ballthrow-%1.rgba").arg(size));
+        if (pixels.compressionAlgorithm() != QResource::NoCompression
+            || pixels.size() != qint64{size} * size * 4)
+            continue; // the window has no icon of that size rather than a garbled one
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(pixels.data(), size, size, QImage::Format_RGBA8888)));
     }
     QApplication::setWindowIcon(icon);
     // Lets window managers (Wayland's among them) match the window with its desktop entry
