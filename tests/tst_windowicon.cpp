@@ -35,7 +35,7 @@ private slots:
         // And the window's icon shows them as a pixmap made from the PNG would.
         const QIcon icon = QApplication::windowIcon();
         QVERIFY(icon.availableSizes().contains(QSize(size, size)));
-        const auto asShown = [size](const QPixmap &pixmap) {
+        const auto asShown = [](const QPixmap &pixmap) {
             return pixmap.toImage().convertToFormat(QImage::Format_RGBA8888);
         };
         QCOMPARE(asShown(icon.pixmap(QSize(size, size), 1.0)), asShown(QPixmap::fromImage(render)));
