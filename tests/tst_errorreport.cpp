@@ -47,7 +47,7 @@ void TestErrorReport::report()
     w.type("20", "45", "30", "3");
     Window::click(w->Button1);
     w.type(fields[0], fields[1], fields[2], fields[3]);
-    ReportWatcher watcher(QMessageBox::Ok);
+    ReportWatcher watcher(QDialogButtonBox::Ok);
     Window::click(w->Button1);
 
     const auto &seen = watcher.seen();
@@ -55,9 +55,8 @@ void TestErrorReport::report()
     QCOMPARE(seen.title, QStringLiteral("tst_errorreport"));
     QCOMPARE(seen.text, message + "\n\nPress OK to ignore and risk data corruption.\n"
                                   "Press Cancel to kill the program.");
-    QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
-    QCOMPARE(seen.defaultButton, QMessageBox::Ok);
+    QCOMPARE(seen.buttons, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(seen.defaultButton, QDialogButtonBox::Ok);
     // OK: the window is as the last good press left it.
     QCOMPARE(w->Label10->text(), u"7.921"_qs);
     QCOMPARE(w->Label12->text(), u"перелет"_qs);
