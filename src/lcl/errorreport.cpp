@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocumentFragment>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -106,7 +107,12 @@ void ErrorReport::fitToScreen()
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect free = screen->availableGeometry();
     const QFontMetrics metrics(view_->font());
-    QTextDocument *doc = view_->document();
+    // Measured on a document of its own: the view's lays itself out only as it is shown.
+    QTextDocument doc;
+    doc.setDefaultFont(view_->font());
+    doc.setDefaultTextOption(view_->document()->defaultTextOption());
+    doc.setDocumentMargin(view_->document()->documentMargin());
+    doc.setPlainText(text_);
 
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) +
                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
@@ -115,13 +121,16 @@ void ErrorReport::fitToScreen()
     const QSize rest = layout()->totalSizeHint() - QSize(1, 1);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 
-    doc->setTextWidth(-1);
-    const int natural = int(std::ceil(doc->idealWidth()));
+    // The longest line unwrapped, and the document's margins either side.
+    int natural = 0;
+    for (const QString &line : text_.split(u'\n'))
+        natural = std::max(natural, metrics.horizontalAdvance(line));
+    natural += int(std::ceil(2 * doc.documentMargin())) + 1;
     const int widest = std::max(metrics.averageCharWidth() * 20,
                                 std::min(metrics.averageCharWidth() * 80, free.width() - rest.width() - scrollBar));
     int width = std::min(natural, widest);
-    doc->setTextWidth(width);
-    int height = int(std::ceil(doc->size().height()));
+    doc.setTextWidth(width);
+    int height = int(std::ceil(doc.size().height()));
     const int highest = std::max(metrics.height() * 2, free.height() - rest.height() - titleBar);
     if (height > highest) {
         // Too long even wrapped: the text scrolls, beside its scroll bar.
