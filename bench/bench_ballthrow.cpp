@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a press costs, piece by piece and as a whole through the real click on a shown window
 // (offscreen unless QT_QPA_PLATFORM says otherwise).
 #include "ballistics.h"

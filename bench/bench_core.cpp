@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one press costs in the computation core, with whichever extended type the build
 // chose: the parameter read, the hit check and the plot's coordinates. Build it in the
 // default and in the portable configuration and compare (README.md).

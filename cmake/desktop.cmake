@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What makes ballthrow a desktop application: the icon compiled into the program, the
 # desktop entry, the AppStream metainfo and the hicolor icons installed where desktops look
 # for them, the Windows resources, and the Debian package.

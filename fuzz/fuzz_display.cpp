@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the display rule with every finite double: the text follows the rule's grammar and
 // length, carries the sign of the value, shows at most 15 significant digits, and reads back
 // with the reader (same separators) to within one unit of the last place it shows.

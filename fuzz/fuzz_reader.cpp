@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the number reader: any text under any separator settings either reads as a value
 // within the reader's own rounding of what its digits say, or fails as a non-number (exactly
 // when the text breaks the grammar) or with an overflow (only where the value or the power

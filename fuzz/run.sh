@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs each for SECONDS (default 25) from its seed
 # corpus. New inputs go to build/fuzz/found/, never into the committed corpus; a failing
 # input is written to build/fuzz/ and the script fails.

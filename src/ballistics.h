@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics of the throw, free of any window: the height of the ball at the wall, the
 // verdict, and the positions of the flight in picture coordinates. Every formula runs in
 // extended precision in the order written; the results are what the exercise expects,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of a throw: frame, flight, ground line, vertical axis, wall and labelled
 // ticks, drawn on a 400 x 200 canvas with the throwing point at (5, 180).
 #pragma once

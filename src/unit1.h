@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the four fields of a throw, "Бросок" for the height at the wall and the
 // verdict, "Траектория" for the picture of the flight.
 #pragma once

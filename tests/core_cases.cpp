@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computation core on a table of cases, without Qt, so that it runs on every platform
 // the program builds for: the reader, the display rule, the hit check and the plot's
 // coordinates. Prints one line per case; the lines of two platforms must be identical.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the GUI tests share: the program's own start-up in place of QTEST_MAIN, a fresh
 // main window per test, typing and clicking as a user does, and a watcher that answers
 // the error report and remembers what it showed.

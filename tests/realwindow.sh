@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program as a real X11 window under a private Xvfb, driven as a person would with
 # the mouse and the keyboard (xdotool), checked from screenshots (ImageMagick).
 #

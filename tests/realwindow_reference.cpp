@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders in-process, on whatever platform it is started on, what the real-window test
 // expects to see: the window after typing the four values and pressing "Бросок" and then
 // "Траектория". Writes the picture of Image1 and a grab of the whole window. With --layout,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts up as the program does, types abc into the first field, presses "Бросок" and
 // answers the error report as argv[1] says: ok, cancel, escape or close. Prints what it
 // saw, so the test can tell an ended program from one still running.

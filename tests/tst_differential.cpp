@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic against an independent reference: GNU MPFR at 64 bits with the exponent
 // range and subnormals of the x87 extended format rounds every operation correctly, so the
 // hit check and the plot's coordinates, evaluated with it step by step, must give the

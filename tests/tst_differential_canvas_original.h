@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas and the plot as they were first written, verbatim: every pixel of a rectangle
 // drawn twice, each label painted with a QPainter of its own. The reference the optimised
 // ones are compared with (tst_differential_canvas) and measured against (bench/).

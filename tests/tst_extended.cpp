@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended type the build chose, against the rules of the x87 format: rounding to
 // nearest even, subnormals, signed zeros and the three faults; the constants and the
 // correctly rounded sin, cos and tan against MPFR.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Бросок": the height at the wall and the verdict, typed and clicked as a user does.
 #include "fixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a field's text as a number, and showing a number as a caption.
 #include "lcl/error.h"
 #include "lcl/numtext.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a user installs: `cmake --install` puts every file in its standard place, and the
 # Debian package built by CPack carries them with computed dependencies; its binary,
 # unpacked into a scratch root, starts and, as a real window, ends when told to.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window under random use: a few thousand presses of both buttons, each after retyping
 // some of the fields with texts near the fault limits, garbage and ordinary numbers, with
 // every error report answered OK. Nothing may crash, every report must carry one of the

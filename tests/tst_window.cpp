@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it opens: caption, geometry, every control, focus order, keyboard.
 #include "fixture.h"
 

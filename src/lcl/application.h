@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: start-up (Initialize, CreateForm, Run) and the one place where
 // an error escaping a click handler is caught and shown to the user as the error report.
 #pragma once

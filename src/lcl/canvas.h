@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A raster drawing surface over a QImage with one-pixel, unsmoothed drawing: every line and
 // rectangle is rasterised here, pixel by pixel, so what is drawn is exactly what the
 // coordinates say. Only text goes through QPainter, once for each distinct text.

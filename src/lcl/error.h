@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's error hierarchy. Every failure of a press is one of these, carrying
 // the exact text the error report shows (UTF-8). They are caught in one place only:
 // where a click is dispatched (application.cpp).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended-precision number every formula of the program is evaluated in: the x87
 // 80-bit format (64-bit significand, 15-bit exponent, round to nearest even, subnormals,
 // signed zeros). A value becomes a double only where the program stores it into a double

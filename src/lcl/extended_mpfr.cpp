@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rounding operations of the extended types, done by GNU MPFR: precision 64, the x87
 // exponent range, subnormals through mpfr_subnormalize. MPFR rounds every operation
 // correctly, which is also what the x87 does for + - * / and every conversion, so the two

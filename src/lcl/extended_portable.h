@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended type in software: the x87 80-bit format held as its bits, every rounding
 // operation done by GNU MPFR at 64 bits of precision over the x87 exponent range with
 // subnormals emulated (extended_mpfr.cpp), so each result equals the hardware's bit for

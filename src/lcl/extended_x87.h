@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended type over the x87 hardware: long double where it is the 80-bit format.
 // Operands are always finite (a fault never yields a value), so a non-finite result is
 // the fault itself. Include extended.h, not this header.

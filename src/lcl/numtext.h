@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number text: the one rule by which a field's text becomes a double, and the one rule by
 // which a double becomes a caption. Locale-free: the user's separators are passed in, and
 // nothing here depends on the C library's locale. Texts are UTF-8.
