@@ -75,16 +75,8 @@ inline constexpr std::size_t tickCount = width / tickSpacing + height / tickSpac
 // Every 50 pixels: eight marks down from the ground line to the bottom, N = 50 ... 400 to
 // the right of the throwing point, each labelled two pixels right of it on the ground line;
 // then four marks 10 pixels long at the left edge, N = 50 ... 200 above the ground line,
-// each labelled over its mark. In the order they are drawn.
-inline std::array<Tick, tickCount> ticks()
-{
-    std::array<Tick, tickCount> t{};
-    std::size_t i = 0;
-    for (std::int32_t N = tickSpacing; N <= width; N += tickSpacing)
-        t[i++] = {N + originX, originY, N + originX, height, N + originX + 2, originY, tickLabel(N)};
-    for (std::int32_t N = tickSpacing; N <= height; N += tickSpacing)
-        t[i++] = {0, originY - N, 10, originY - N, 0, originY - N, tickLabel(N)};
-    return t;
-}
+// each labelled over its mark. In the order they are drawn. Out of line: inlined into a
+// caller's x87 loop, its array costs that loop several times its own time.
+std::array<Tick, tickCount> ticks();
 
 } // namespace geometry
