@@ -45,7 +45,7 @@ class TestTheme : public QObject {
 
 private slots:
     void initTestCase();
-    void init() { lcl::userSeparators = pointSeparators; }
+    void init() { lcl::Application->SetUserSeparators(pointSeparators); }
     void readable_data();
     void readable();
 };
