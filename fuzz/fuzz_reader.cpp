@@ -46,6 +46,8 @@ Expected expected(const std::string &text, const lcl::Separators &sep)
     while (b < s.size() && blank(s[b]))
         ++b;
     s.erase(0, b);
+    // This limit and the power limit below are stated again here, not taken from
+    // numtext.h, so that a change there fails here.
     if (s.size() > 255)
         return e;
     static const RE2 grammar(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)", RE2::Latin1);
