@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and measures the time from its exec to the first window mapped on the
 // X display, then ends it. Prints the milliseconds on stdout.
 //   mapwait [--linger MS] PROGRAM [ARGS...]

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of ballthrow against a Qt window showing one label (baseline_window), both built
 # in this tree, under a private Xvfb: time from exec to the first mapped window (mapwait,
 # alternating the two programs run by run, and hyperfine over the same commands) and peak

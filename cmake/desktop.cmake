@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What makes ballthrow a desktop application: the icon compiled into the program, the
 # desktop entry, the AppStream metainfo and the hicolor icons installed where desktops look
 # for them, the Windows resources, and the Debian package.
@@ -20,6 +22,10 @@ foreach(size IN LISTS BALLTHROW_WINDOW_ICON_SIZES)
 endforeach()
 qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files}
                  OPTIONS --no-compress)
+# The start-up loads exactly these: the list is written only above.
+list(JOIN BALLTHROW_WINDOW_ICON_SIZES "," window_icon_sizes)
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/lcl/application.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/src
+             APPEND PROPERTY COMPILE_DEFINITIONS BALLTHROW_WINDOW_ICON_SIZES=${window_icon_sizes})
 
 # The program links only libraries from the system's own folders: the installed binary
 # needs no search path of its own (Debian's policy asks for none).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both fuzz targets share: separator settings chosen by an input byte, and a distance
 // between doubles counted in representable values.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the number reader: any text under any separator settings either reads as a value
 // within the reader's own rounding of what its digits say, or fails as a non-number (exactly
 // when the text breaks the grammar) or with an overflow (only where the value or the power
@@ -10,8 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <string>
+
+#include <re2/re2.h>
 
 namespace {
 
@@ -21,7 +24,9 @@ struct Expected {
 };
 
 // The grammar, written apart from the reader: separator checks, replacement, trimming, the
-// length limit, then one regular expression.
+// length limit, then one regular expression. RE2 matches in linear time and is not
+// instrumented, so the run's time and coverage go to the reader; Latin-1 makes every byte
+// one character, whatever the text's encoding.
 Expected expected(const std::string &text, const lcl::Separators &sep)
 {
     Expected e;
@@ -41,10 +46,12 @@ Expected expected(const std::string &text, const lcl::Separators &sep)
     while (b < s.size() && blank(s[b]))
         ++b;
     s.erase(0, b);
+    // This limit and the power limit below are stated again here, not taken from
+    // numtext.h, so that a change there fails here.
     if (s.size() > 255)
         return e;
-    static const std::regex grammar(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
-    e.number = std::regex_match(s, grammar);
+    static const RE2 grammar(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)", RE2::Latin1);
+    e.number = RE2::FullMatch(s, grammar);
     e.normalised = s;
     return e;
 }

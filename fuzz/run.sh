@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs each for SECONDS (default 25) from its seed
 # corpus. New inputs go to build/fuzz/found/, never into the committed corpus; a failing
 # input is written to build/fuzz/ and the script fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/common.sh
+need_packages "${FUZZ_PACKAGES[@]}"
 seconds=${1:-25}
 cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build build/fuzz --parallel "$(nproc)"

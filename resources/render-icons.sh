@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders ballthrow.svg to the application icon's PNG sizes (icons/), the window's sizes
 # also as raw pixels, and to the Windows icon ballthrow.ico (the six sizes, 256 stored as
 # PNG). The renders are committed, so

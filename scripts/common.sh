@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by ./run and ./test: say each step, install missing Debian packages.
 # shellcheck shell=bash
 
@@ -23,6 +25,10 @@ need_packages() {
 # What building the program needs; fonts-dejavu-core gives the Russian texts their glyphs,
 # libmpfr-dev the correctly rounded extended arithmetic.
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core libmpfr-dev)
+
+# What the fuzz targets need: clang's libFuzzer and sanitizer runtime, RE2 for the
+# independent grammars they check the number text against.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev libre2-dev)
 
 build() { # preset [target...]
     local preset=$1

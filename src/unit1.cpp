@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "unit1.h"
 
 #include "ballistics.h"
 #include "lcl/controls.h"
 #include "lcl/numtext.h"
+#include "lcl/placement.h"
 #include "plot.h"
 
 TForm1 *Form1 = nullptr;
@@ -10,12 +13,22 @@ double V0 = 0, A = 0, S = 0, H = 0;
 
 namespace {
 
+QString verdictText(ballistics::Verdict verdict)
+{
+    switch (verdict) {
+    case ballistics::Verdict::Short: return QStringLiteral("недолет");
+    case ballistics::Verdict::Over: return QStringLiteral("перелет");
+    case ballistics::Verdict::Hit: break;
+    }
+    return QStringLiteral("попадание");
+}
+
 // Each value is stored as soon as it is read, so a bad field leaves the ones before it new
 // and itself and the ones after it as the previous press left them.
 void readShot(const TForm1 &form)
 {
     const auto read = [](const QLineEdit *edit) {
-        return lcl::strToFloat(edit->text().toStdString(), lcl::userSeparators);
+        return lcl::strToFloat(edit->text().toStdString(), lcl::Application->UserSeparators());
     };
     V0 = read(form.Edit1);
     A = read(form.Edit2);
@@ -28,7 +41,8 @@ void readShot(const TForm1 &form)
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
-    move(1, 538);
+    // The stored position, or as near to it as lets the whole window be on the screen.
+    lcl::placeOnScreen(this, QPoint(1, 538));
     for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
         label->setMinimumWidth(label->width());
         lcl::fitCaption(label);
@@ -45,8 +59,9 @@ void TForm1::Button1Click(QObject *)
 {
     readShot(*this);
     const double L = ballistics::heightAtWall(V0, A, S);
-    lcl::setCaption(Label10, QString::fromStdString(lcl::floatToStr(L, lcl::userSeparators)));
-    lcl::setCaption(Label12, QString::fromUtf8(ballistics::verdict(L, H)));
+    const std::string caption = lcl::floatToStr(L, lcl::Application->UserSeparators());
+    lcl::setCaption(Label10, QString::fromStdString(caption));
+    lcl::setCaption(Label12, verdictText(ballistics::verdict(L, H)));
 }
 
 void TForm1::Button2Click(QObject *)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the four fields of a throw, "Бросок" for the height at the wall and the
 // verdict, "Траектория" for the picture of the flight.
 #pragma once
@@ -12,7 +14,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-public slots:
+private:
+    // The click handlers: they throw the press's errors, so they are reachable only through
+    // the application's click dispatch (lcl::bindClick), never as slots of their own.
     void Button1Click(QObject *Sender);
     void Button2Click(QObject *Sender);
 };

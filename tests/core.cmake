@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Qt-free tests of the computation core, for every build including the cross builds.
 add_executable(core_cases ${CMAKE_CURRENT_LIST_DIR}/core_cases.cpp)
 target_link_libraries(core_cases PRIVATE ballthrow_core)

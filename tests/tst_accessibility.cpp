@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told about the window, and using it with the keyboard alone.
 #include "fixture.h"
 
@@ -31,7 +33,7 @@ class TestAccessibility : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { lcl::userSeparators = pointSeparators; }
+    void init() { lcl::Application->SetUserSeparators(pointSeparators); }
 
     void names_data()
     {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software extended type against the x87 hardware: random operations of every kind,
 // operands drawn across the whole format, compared bit for bit and fault for fault.
 //   tst_extended_diff [operations per kind] [seed]

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Бросок": the height at the wall and the verdict, typed and clicked as a user does.
 #include "fixture.h"
 
@@ -56,7 +58,7 @@ void TestHitCheck::press()
     QFETCH(QString, height);
     QFETCH(QString, verdict);
 
-    lcl::userSeparators = sep;
+    lcl::Application->SetUserSeparators(sep);
     Window w;
     w.type(fields[0], fields[1], fields[2], fields[3]);
     Window::click(w->Button1);
@@ -66,7 +68,7 @@ void TestHitCheck::press()
 
 void TestHitCheck::longResultIsNotClipped()
 {
-    lcl::userSeparators = commaSeparators;
+    lcl::Application->SetUserSeparators(commaSeparators);
     Window w;
     w.type("20", "90", "10", "3");
     Window::click(w->Button1);
@@ -77,7 +79,7 @@ void TestHitCheck::longResultIsNotClipped()
 
 void TestHitCheck::repeatedPressLeavesPictureAlone()
 {
-    lcl::userSeparators = pointSeparators;
+    lcl::Application->SetUserSeparators(pointSeparators);
     Window w;
     w.type("20", "45", "30", "3");
     Window::click(w->Button1);

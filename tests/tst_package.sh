@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a user installs: `cmake --install` puts every file in its standard place, and the
 # Debian package built by CPack carries them with computed dependencies; its binary,
 # unpacked into a scratch root, starts and, as a real window, ends when told to. lintian
@@ -71,7 +73,8 @@ QT_QPA_PLATFORM=offscreen timeout 3 "$bin" >"$work/offscreen.log" 2>&1 || rc=$?
 [ "$rc" = 124 ] || { cat "$work/offscreen.log" >&2; fail "the packaged binary ended with $rc instead of running"; }
 
 # As a real window it ends with exit code 0 when its error report is cancelled.
-bash "$realwindow" error-escape "$bin" /nonexistent "$work/realwindow"
+# The built layout tells where to click (the reference tool of the build tree).
+bash "$realwindow" error-escape "$bin" "$build/tests/realwindow_reference" "$work/realwindow"
 echo "the package is complete"
 
 skipped=()

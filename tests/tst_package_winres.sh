@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows resources compile (MinGW-w64's windres, where installed) into the icon group
 # MAINICON and the manifest, and the icon holds the six sizes with the 256 pixel one as PNG.
 #

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window under random use: a few thousand presses of both buttons, each after retyping
 // some of the fields with texts near the fault limits, garbage and ordinary numbers, with
 // every error report answered OK. Nothing may crash, every report must carry one of the
@@ -52,7 +54,7 @@ private:
     // Written with the user's decimal separator, as the user would.
     static QString localised(QString t)
     {
-        return t.replace(u'.', QString::fromUcs4(&lcl::userSeparators.decimal, 1));
+        return t.replace(u'.', QString::fromUcs4(&lcl::Application->UserSeparators().decimal, 1));
     }
 
     std::mt19937_64 rng_{5};

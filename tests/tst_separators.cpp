@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal and group separators are taken from the user's locale at start-up.
 #include "lcl/application.h"
 #include "lcl/numtext.h"
@@ -22,8 +24,8 @@ class TestSeparators : public QObject {
 private slots:
     void readFromLocale()
     {
-        QCOMPARE(lcl::userSeparators.decimal, expected("EXPECT_DECIMAL"));
-        QCOMPARE(lcl::userSeparators.thousands, expected("EXPECT_GROUP"));
+        QCOMPARE(lcl::Application->UserSeparators().decimal, expected("EXPECT_DECIMAL"));
+        QCOMPARE(lcl::Application->UserSeparators().thousands, expected("EXPECT_GROUP"));
     }
 };
 

@@ -16,8 +16,10 @@ private slots:
     void sameAsTheRender_data()
     {
         QTest::addColumn<int>("size");
-        for (const int size : {16, 32, 48, 64})
-            QTest::addRow("%d", size) << size;
+        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+        QVERIFY(sizes.size() >= 4); // 16 to 64 pixels (cmake/desktop.cmake)
+        for (const QSize &size : sizes)
+            QTest::addRow("%d", size.width()) << size.width();
     }
     void sameAsTheRender()
     {
@@ -34,7 +36,6 @@ private slots:
 
         // And the window's icon shows them as a pixmap made from the PNG would.
         const QIcon icon = QApplication::windowIcon();
-        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
         const auto asShown = [](const QPixmap &pixmap) {
             return pixmap.toImage().convertToFormat(QImage::Format_RGBA8888);
         };

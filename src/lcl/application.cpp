@@ -1,18 +1,23 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
 #include "error.h"
-#include "numtext.h"
+#include "errorreport.h"
 
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QResource>
 
 #include <cstdio>
 #include <cstdlib>
+
+#ifndef BALLTHROW_WINDOW_ICON_SIZES
+#error "BALLTHROW_WINDOW_ICON_SIZES comes from cmake/desktop.cmake, with the icons it names"
+#endif
 
 namespace lcl {
 
@@ -37,9 +42,8 @@ Separators systemSeparators()
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : qt_(argc, argv)
+TApplication::TApplication(int &argc, char **argv) : qt_(argc, argv), userSeparators_(systemSeparators())
 {
-    userSeparators = systemSeparators();
     Application = this;
 }
 
@@ -52,14 +56,13 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // The icon as drawn for each size, so that the small ones stay sharp. Only the sizes a
-    // window shows: every size held here goes to the window manager at each start, and the
-    // large ones would cost milliseconds; menus take those from the installed theme.
-    // Each is the render's raw RGBA pixels, stored uncompressed: the image wraps them where
-    // they lie, with nothing to decode (a PNG's decoding, and Qt loading every image format
-    // plugin to detect its format, were most of what the icon cost).
+    // The icon as drawn for each size, so that the small ones stay sharp; the sizes are the
+    // ones the resources hold (cmake/desktop.cmake says which and why). Each is the render's
+    // raw RGBA pixels, stored uncompressed: the image wraps them where they lie, with
+    // nothing to decode (a PNG's decoding, and Qt loading every image format plugin to
+    // detect its format, were most of what the icon cost at start-up).
     QIcon icon;
-    for (const int size : {16, 32, 48, 64}) {
+    for (const int size : {BALLTHROW_WINDOW_ICON_SIZES}) {
         const QResource pixels(QStringLiteral(":/icons/ballthrow-%1.rgba").arg(size));
         if (pixels.compressionAlgorithm() != QResource::NoCompression
             || pixels.size() != qint64{size} * size * 4)
@@ -89,6 +92,8 @@ void TApplication::Dispatch(const std::function<void()> &handler) noexcept
 {
     try {
         handler();
+    } catch (const Error &e) {
+        ShowException(e.message());
     } catch (const std::exception &e) {
         ShowException(e.what());
     } catch (...) {
@@ -101,19 +106,24 @@ QString TApplication::reportText(const std::string &message)
     QString text = QString::fromStdString(message);
     if (!text.isEmpty() && !text.endsWith(u'.'))
         text += u'.';
+    // A typed control character would show as nothing, or cut the text short (NUL): each
+    // one but tab and the line breaks shows as its Unicode picture, U+2400 for NUL.
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            c = QChar(char16_t(0x2400 + c.unicode()));
+        else if (c.unicode() == 0x7f)
+            c = QChar(char16_t(0x2421));
+    }
     return text + QStringLiteral("\n\nPress OK to ignore and risk data corruption."
                                  "\nPress Cancel to kill the program.");
 }
 
 void TApplication::ShowException(const std::string &message)
 {
-    QMessageBox box(QMessageBox::Critical, Title(), reportText(message),
-                    QMessageBox::Ok | QMessageBox::Cancel, mainForm_);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);
+    ErrorReport box(Title(), reportText(message), mainForm_);
     // Any answer but OK kills the program there and then, as the report says: nothing runs
     // after it, not even the rest of the event that failed.
-    if (box.exec() != QMessageBox::Ok) {
+    if (box.exec() != QDialog::Accepted) {
         std::fflush(nullptr);
         std::_Exit(0);
     }

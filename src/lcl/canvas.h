@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A raster drawing surface over a QImage with one-pixel, unsmoothed drawing: every line and
 // rectangle is rasterised here, pixel by pixel, so what is drawn is exactly what the
 // coordinates say. Only text goes through QPainter, once for each distinct text.
@@ -27,7 +29,11 @@ public:
     struct TPen { TColor Color = clBlack; };
     struct TBrush { TColor Color = clWhite; };
 
+    // Draws on image; text in font, unsmoothed (TextFont).
     TCanvas(QImage &image, const QFont &font);
+
+    // The font a canvas made with font draws its text in.
+    static QFont TextFont(QFont font);
 
     TPen Pen;
     TBrush Brush;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's error hierarchy. Every failure of a press is one of these, carrying
 // the exact text the error report shows (UTF-8). They are caught in one place only:
 // where a click is dispatched (application.cpp).
@@ -10,7 +12,12 @@ namespace lcl {
 
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string &message) : std::runtime_error(message), message_(message) {}
+    // The whole text, NULs included: what() ends at the first NUL of a typed field.
+    const std::string &message() const noexcept { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A text that is not a number: "\"abc\" is an invalid float".

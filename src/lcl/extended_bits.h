@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The x87 80-bit extended format as two integers: the sign and the biased 15-bit exponent,
 // and the 64-bit significand with its explicit integer bit. Both extended types read and
 // write this encoding, so their results can be compared bit for bit and a constant can

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image.h"
 
 #include <QPainter>
@@ -17,6 +19,11 @@ TCanvas *TImage::Canvas()
     }
     update();
     return canvas_.get();
+}
+
+QFont TImage::CanvasFont() const
+{
+    return canvas_ ? canvas_->Font() : TCanvas::TextFont(font());
 }
 
 void TImage::paintEvent(QPaintEvent *)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image control: a widget that owns a raster picture exactly its own size and shows
 // it unscaled at its top-left. The picture exists from the first request for its canvas;
 // until then the control shows nothing.
@@ -24,6 +26,9 @@ public:
     TCanvas *Canvas();
 
     const QImage &Picture() const { return picture_; }
+
+    // The font the canvas draws text in, whether or not it exists yet; creates nothing.
+    QFont CanvasFont() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
