@@ -3,6 +3,7 @@
 #include "application.h"
 
 #include "error.h"
+#include "float_mode.h"
 #include "numtext.h"
 
 #include <QFileInfo>
@@ -77,6 +78,7 @@ QString TApplication::Title() const
 
 void TApplication::Dispatch(const std::function<void()> &handler) noexcept
 {
+    const FloatMode mode;
     try {
         handler();
     } catch (const std::exception &e) {
