@@ -8,7 +8,7 @@
 #include "lcl/image.h"
 #include "lcl/numtext.h"
 #include "plot.h"
-#include "tst_differential_canvas_original.h"
+#include "original_plot.h"
 #include "unit1.h"
 
 #include <QFont>
@@ -24,16 +24,17 @@ namespace {
 
 QString local(QString text)
 {
-    return text.replace(u'.', QString::fromUcs4(&lcl::userSeparators.decimal, 1));
+    return text.replace(u'.', QString::fromUcs4(&lcl::Application->UserSeparators().decimal, 1));
 }
 
 // The four fields of a typical shot, as the press reads them.
 void BM_ParameterRead(benchmark::State &state)
 {
     const QString fields[] = {"20", "45", local("30.5"), "3"};
+    const lcl::Separators &sep = lcl::Application->UserSeparators();
     for (auto _ : state) {
         for (const QString &f : fields)
-            benchmark::DoNotOptimize(lcl::strToFloat(f.toStdString(), lcl::userSeparators));
+            benchmark::DoNotOptimize(lcl::strToFloat(f.toStdString(), sep));
     }
 }
 BENCHMARK(BM_ParameterRead);
@@ -52,9 +53,10 @@ BENCHMARK(BM_HitCheck);
 void BM_DisplayRule(benchmark::State &state)
 {
     double L = 7.921;
+    const lcl::Separators &sep = lcl::Application->UserSeparators();
     for (auto _ : state) {
         benchmark::DoNotOptimize(L);
-        benchmark::DoNotOptimize(lcl::floatToStr(L, lcl::userSeparators));
+        benchmark::DoNotOptimize(lcl::floatToStr(L, sep));
     }
 }
 BENCHMARK(BM_DisplayRule);

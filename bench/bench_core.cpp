@@ -4,6 +4,7 @@
 // chose: the parameter read, the hit check and the plot's coordinates. Build it in the
 // default and in the portable configuration and compare (README.md).
 #include "ballistics.h"
+#include "geometry.h"
 #include "lcl/extended.h"
 #include "lcl/numtext.h"
 
@@ -40,16 +41,13 @@ void HitCheck(benchmark::State &state)
 // Every coordinate the plot computes: 1001 flight points, the wall and the tick labels.
 void PlotCoordinates(benchmark::State &state)
 {
-    using lcl::Extended;
     for (auto _ : state) {
         std::int64_t sum = 0;
         ballistics::flight(20, 45, [&sum](std::int32_t X, std::int32_t Y) { sum += X + Y; });
-        sum += ballistics::pixel(Extended(30.0) * ballistics::scale);
-        sum += ballistics::pixel(Extended(3.0) * ballistics::wallScale);
-        for (std::int32_t N = 50; N <= 400; N += 50)
-            sum += ballistics::pixel(Extended(N) / ballistics::scale);
-        for (std::int32_t N = 50; N <= 200; N += 50)
-            sum += ballistics::pixel(Extended(N) / ballistics::scale);
+        sum += geometry::wallColumn(30.0);
+        sum += geometry::wallTop(3.0);
+        for (const geometry::Tick &t : geometry::ticks())
+            sum += t.label;
         benchmark::DoNotOptimize(sum);
     }
 }

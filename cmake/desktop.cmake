@@ -19,6 +19,10 @@ foreach(size IN LISTS BALLTHROW_WINDOW_ICON_SIZES)
     list(APPEND icon_files ${res}/icons/ballthrow-${size}.png)
 endforeach()
 qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files})
+# The start-up loads exactly these: the list is written only above.
+list(JOIN BALLTHROW_WINDOW_ICON_SIZES "," window_icon_sizes)
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/lcl/application.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/src
+             APPEND PROPERTY COMPILE_DEFINITIONS BALLTHROW_WINDOW_ICON_SIZES=${window_icon_sizes})
 
 # The program links only libraries from the system's own folders: the installed binary
 # needs no search path of its own (Debian's policy asks for none).

@@ -15,13 +15,13 @@ double heightAtWall(double V0, double A, double S)
     return (trunc(Extended(L) * 1000.0) / 1000.0).toDouble();
 }
 
-const char *verdict(double L, double H)
+Verdict verdict(double L, double H)
 {
     if (L < 0)
-        return "недолет";
+        return Verdict::Short;
     if (L > H)
-        return "перелет";
-    return "попадание";
+        return Verdict::Over;
+    return Verdict::Hit;
 }
 
 } // namespace ballistics

@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The physics of the throw, free of any window: the height of the ball at the wall, the
-// verdict, and the positions of the flight in picture coordinates. Every formula runs in
-// extended precision in the order written; the results are what the exercise expects,
-// bit for bit, so reordering a single operation here changes what students see.
+// verdict, and the positions of the flight, placed in the picture by geometry.h. Every
+// formula runs in extended precision in the order written; the results are what the
+// exercise expects, bit for bit, so reordering a single operation here changes what
+// students see.
 #pragma once
 
+#include "geometry.h"
 #include "lcl/extended.h"
 
 #include <cstdint>
@@ -27,31 +29,10 @@ inline Extended radians(double A) { return Extended(A) * PI / 180.0; }
 // (a height between -0.001 and 0 becomes -0). V0 = 20, A = 45, S = 30 -> 7.921.
 double heightAtWall(double V0, double A, double S);
 
-// "недолет" below zero (-0 is not below), "перелет" above H, otherwise "попадание" (UTF-8).
-const char *verdict(double L, double H);
-
-// A real value as a pixel coordinate: rounded to nearest, ties to even, through a signed
-// 64-bit integer whose low 32 bits are kept.
-inline std::int32_t pixel(Extended v)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(lcl::round64(v)));
-}
-
-// A pixel coordinate offset by another, wrapping around in 32 bits as the coordinates do.
-inline std::int32_t plus(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-inline std::int32_t minus(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-// Picture geometry: the throwing point and the scales, pixels per metre.
-inline constexpr std::int32_t originX = 5;
-inline constexpr std::int32_t originY = 180;
-inline constexpr double scale = 10;
-inline constexpr double wallScale = 30;
+// Where the ball meets the wall: short of it below zero (-0 is not below), over it above
+// H, otherwise a hit. The window words it.
+enum class Verdict { Short, Over, Hit };
+Verdict verdict(double L, double H);
 
 // Calls mark(X, Y) for every position of the flight: T = 0.005, 0.010, ... summed in
 // doubles while T < 5, which makes 1001 positions, the last at about 5.005 s.
@@ -64,8 +45,8 @@ template <class Mark> void flight(double V0, double A, Mark &&mark)
     double T = 0;
     while (T < 5) {
         T = (Extended(T) + timeStep).toDouble();
-        const std::int32_t Y = minus(originY, pixel((up * T - Extended(T) * G * T / 2.0) * scale));
-        const std::int32_t X = plus(originX, pixel(along * T * scale));
+        const std::int32_t Y = geometry::row(up * T - Extended(T) * G * T / 2.0);
+        const std::int32_t X = geometry::column(along * T);
         mark(X, Y);
     }
 }

@@ -1,12 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of a throw: frame, flight, ground line, vertical axis, wall and labelled
-// ticks, drawn on a 400 x 200 canvas with the throwing point at (5, 180).
+// ticks, drawn on a canvas where geometry.h puts them.
 #pragma once
 
 #include "lcl/canvas.h"
-
-#include <cstdint>
 
 namespace plot {
 
@@ -14,10 +12,5 @@ namespace plot {
 // with (black on a new canvas); everything after it is red, and the pen stays red.
 // A coordinate beyond 64 bits throws FloatError; what was drawn until then stays.
 void drawThrow(lcl::TCanvas &canvas, double V0, double A, double S, double H);
-
-// The wall's column, and the row where its line ends (that row itself not drawn); each
-// throws FloatError for a coordinate beyond 64 bits.
-std::int32_t wallColumn(double S);
-std::int32_t wallTop(double H);
 
 } // namespace plot

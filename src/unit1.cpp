@@ -12,12 +12,22 @@ double V0 = 0, A = 0, S = 0, H = 0;
 
 namespace {
 
+QString verdictText(ballistics::Verdict verdict)
+{
+    switch (verdict) {
+    case ballistics::Verdict::Short: return QStringLiteral("недолет");
+    case ballistics::Verdict::Over: return QStringLiteral("перелет");
+    case ballistics::Verdict::Hit: break;
+    }
+    return QStringLiteral("попадание");
+}
+
 // Each value is stored as soon as it is read, so a bad field leaves the ones before it new
 // and itself and the ones after it as the previous press left them.
 void readShot(const TForm1 &form)
 {
     const auto read = [](const QLineEdit *edit) {
-        return lcl::strToFloat(edit->text().toStdString(), lcl::userSeparators);
+        return lcl::strToFloat(edit->text().toStdString(), lcl::Application->UserSeparators());
     };
     V0 = read(form.Edit1);
     A = read(form.Edit2);
@@ -47,8 +57,9 @@ void TForm1::Button1Click(QObject *)
 {
     readShot(*this);
     const double L = ballistics::heightAtWall(V0, A, S);
-    lcl::setCaption(Label10, QString::fromStdString(lcl::floatToStr(L, lcl::userSeparators)));
-    lcl::setCaption(Label12, QString::fromUtf8(ballistics::verdict(L, H)));
+    const std::string caption = lcl::floatToStr(L, lcl::Application->UserSeparators());
+    lcl::setCaption(Label10, QString::fromStdString(caption));
+    lcl::setCaption(Label12, verdictText(ballistics::verdict(L, H)));
 }
 
 void TForm1::Button2Click(QObject *)

@@ -14,7 +14,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-public slots:
+private:
+    // The click handlers: they throw the press's errors, so they are reachable only through
+    // the application's click dispatch (lcl::bindClick), never as slots of their own.
     void Button1Click(QObject *Sender);
     void Button2Click(QObject *Sender);
 };

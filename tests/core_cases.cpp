@@ -7,6 +7,7 @@
 //   core_cases [--precision 53]   the option first sets the x87 precision control to 53
 //                                 bits, as Windows and its DLLs may: the lines stay the same
 #include "ballistics.h"
+#include "geometry.h"
 #include "lcl/error.h"
 #include "lcl/float_mode.h"
 #include "lcl/numtext.h"
@@ -39,6 +40,17 @@ std::string hex(Extended x)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04x:%016" PRIx64, x.bits().signExponent, x.bits().significand);
     return buf;
+}
+
+// The verdict in the window's words, so that the table reads as the window does.
+const char *words(ballistics::Verdict v)
+{
+    switch (v) {
+    case ballistics::Verdict::Short: return "недолет";
+    case ballistics::Verdict::Over: return "перелет";
+    case ballistics::Verdict::Hit: break;
+    }
+    return "попадание";
 }
 
 // A double as the user sees it (comma) and as its bits.
@@ -85,7 +97,7 @@ void hit(double V0, double A, double S, double H, const std::string &expected = 
     std::snprintf(what, sizeof what, "throw V0=%.17g A=%.17g S=%.17g H=%.17g", V0, A, S, H);
     add(what, [=] {
         const double L = ballistics::heightAtWall(V0, A, S);
-        return number(L) + " " + ballistics::verdict(L, H);
+        return number(L) + " " + words(ballistics::verdict(L, H));
     }, expected.empty() ? "" : "-> " + expected);
 }
 
@@ -123,8 +135,8 @@ void wall(double S, double H, const std::string &expected = "")
     char what[96];
     std::snprintf(what, sizeof what, "wall S=%.17g H=%.17g", S, H);
     add(what, [=] {
-        const std::int32_t X = ballistics::plus(ballistics::originX, ballistics::pixel(Extended(S) * ballistics::scale));
-        const std::int32_t Y = ballistics::minus(ballistics::originY, ballistics::pixel(Extended(H) * ballistics::wallScale));
+        const std::int32_t X = geometry::wallColumn(S);
+        const std::int32_t Y = geometry::wallTop(H);
         return std::to_string(X) + " " + std::to_string(Y);
     }, expected.empty() ? "" : "-> " + expected);
 }
@@ -223,7 +235,7 @@ int main(int argc, char **argv)
     wall(1e17, 1);
     wall(1e18, 1, "error: Invalid floating point operation");
     for (const int N : {50, 100, 150, 400})
-        add("tick " + std::to_string(N), [N] { return std::to_string(ballistics::pixel(Extended(N) / ballistics::scale)); },
+        add("tick " + std::to_string(N), [N] { return std::to_string(geometry::tickLabel(N)); },
             "-> " + std::to_string(N / 10));
 
     int failures = 0;

@@ -33,7 +33,7 @@ class TestAccessibility : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { lcl::userSeparators = pointSeparators; }
+    void init() { lcl::Application->SetUserSeparators(pointSeparators); }
 
     void names_data()
     {

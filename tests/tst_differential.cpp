@@ -4,12 +4,12 @@
 // range and subnormals of the x87 extended format rounds every operation correctly, so the
 // hit check and the plot's coordinates, evaluated with it step by step, must give the
 // program's results bit for bit. A step done in double, a contraction or a reordering shows
-// here. Sine, cosine and tangent are the one place the two may differ: the reference takes
-// them correctly rounded, and is evaluated a second time with the program's own values of
-// them, which must then match exactly; the differences the first leaves are counted.
+// here. Sine, cosine and tangent are correctly rounded in the program too, so they are no
+// exception: the reference takes them from MPFR on its own values, and a slip in the
+// program's way to them (its conversions to and from MPFR, its exponent range) shows as well.
 #include "ballistics.h"
+#include "geometry.h"
 #include "lcl/error.h"
-#include "plot.h"
 
 #include <QTest>
 
@@ -22,7 +22,6 @@
 #include <random>
 #include <vector>
 
-using lcl::Extended;
 using lcl::FloatError;
 using Kind = FloatError::Kind;
 
@@ -32,8 +31,6 @@ namespace {
 struct Fault {
     Kind kind;
 };
-
-enum class Trig { Exact, Program };
 
 // One 64-bit value of the reference, always rounded and subnormalised as the x87 does.
 class Ref {
@@ -88,18 +85,15 @@ public:
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(mpfr_get_si(r.v_, MPFR_RNDN)));
     }
 
-    Ref trig(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), Extended (*program)(Extended), Trig which) const
+    Ref trig(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)) const
     {
-        if (which == Trig::Program) {
-            return fromBits(program(Extended::fromBits(bits())).bits());
-        }
         Ref r;
         r.finish(f(r.v_, v_, MPFR_RNDN));
         return r;
     }
 
-    // The x87 encoding, so values pass to and from the program exactly whatever the
-    // platform's long double is.
+    // The x87 encoding, to compare with the program's constants whatever the platform's
+    // long double is.
     lcl::ExtendedBits bits() const
     {
         const std::uint16_t sign = mpfr_signbit(v_) ? 0x8000 : 0;
@@ -114,16 +108,6 @@ public:
         if (biased >= 1)
             return {static_cast<std::uint16_t>(sign | biased), significand};
         return {sign, significand >> (1 - biased)}; // subnormal: the shifted-out bits are 0
-    }
-    static Ref fromBits(lcl::ExtendedBits b)
-    {
-        Ref r;
-        const int field = b.signExponent & 0x7FFF;
-        const long exponent = (field == 0 ? 1 : field) - 16383 - 63;
-        mpfr_set_uj_2exp(r.v_, b.significand, exponent, MPFR_RNDN);
-        if (b.signExponent & 0x8000)
-            mpfr_neg(r.v_, r.v_, MPFR_RNDN);
-        return r;
     }
 
 private:
@@ -145,9 +129,9 @@ private:
     mpfr_t v_;
 };
 
-Ref sinOf(const Ref &x, Trig t) { return x.trig(mpfr_sin, [](Extended e) { return sin(e); }, t); }
-Ref cosOf(const Ref &x, Trig t) { return x.trig(mpfr_cos, [](Extended e) { return cos(e); }, t); }
-Ref tanOf(const Ref &x, Trig t) { return x.trig(mpfr_tan, [](Extended e) { return tan(e); }, t); }
+Ref sinOf(const Ref &x) { return x.trig(mpfr_sin); }
+Ref cosOf(const Ref &x) { return x.trig(mpfr_cos); }
+Ref tanOf(const Ref &x) { return x.trig(mpfr_tan); }
 
 const Ref &pi() { static const Ref r("3.14"); return r; }
 const Ref &g() { static const Ref r("9.81"); return r; }
@@ -164,12 +148,12 @@ template <class T> struct Outcome {
     bool operator==(const Outcome &) const = default;
 };
 
-Outcome<std::uint64_t> refHeight(double V0, double A, double S, Trig t)
+Outcome<std::uint64_t> refHeight(double V0, double A, double S)
 {
     try {
         const Ref r = radians(A);
-        const Ref rise = tanOf(r, t) * Ref(S);
-        const Ref along = cosOf(r, t) * Ref(V0);
+        const Ref rise = tanOf(r) * Ref(S);
+        const Ref along = cosOf(r) * Ref(V0);
         const Ref divisor = along * along * Ref(2.0);
         const Ref drop = Ref(S) * Ref(S) * g() / divisor;
         const double L = (rise - drop).toDouble();
@@ -194,14 +178,14 @@ struct Flight {
     bool operator==(const Flight &) const = default;
 };
 
-Flight refFlight(double V0, double A, Trig t)
+Flight refFlight(double V0, double A)
 {
     Flight f;
     try {
         static const Ref step("0.005");
         const Ref r = radians(A);
-        const Ref up = sinOf(r, t) * Ref(V0);
-        const Ref along = cosOf(r, t) * Ref(V0);
+        const Ref up = sinOf(r) * Ref(V0);
+        const Ref along = cosOf(r) * Ref(V0);
         double T = 0;
         while (T < 5) {
             T = (Ref(T) + step).toDouble();
@@ -291,35 +275,26 @@ private slots:
     void heightAtWall()
     {
         Shots shots;
-        int differences = 0;
         for (int i = 0; i < 5000; ++i) {
             const bool wild = shots.coin(0.3);
             const double V0 = wild && shots.coin(0.5) ? shots.any() : shots.typical(0, 60, 1);
             const double A = wild && shots.coin(0.5) ? shots.any() : shots.typical(-10, 100, 2);
             const double S = wild && shots.coin(0.5) ? shots.any() : shots.typical(0, 60, 3);
-            const auto program = programHeight(V0, A, S);
-            const auto model = refHeight(V0, A, S, Trig::Program);
-            if (!(program == model))
+            if (!(programHeight(V0, A, S) == refHeight(V0, A, S)))
                 QFAIL(qPrintable("hit check differs from the reference: " + shot(V0, A, S)));
-            differences += !(program == refHeight(V0, A, S, Trig::Exact));
         }
-        qInfo("hit check: %d of 5000 shots differ from correctly rounded tan/cos", differences);
     }
 
     void flight()
     {
         Shots shots;
-        int differences = 0;
         for (int i = 0; i < 1500; ++i) {
             const bool wild = shots.coin(0.3);
             const double V0 = wild && shots.coin(0.7) ? shots.any() : shots.typical(0, 60, 1);
             const double A = wild && shots.coin(0.5) ? shots.any() : shots.typical(-10, 100, 2);
-            const Flight program = programFlight(V0, A);
-            if (!(program == refFlight(V0, A, Trig::Program)))
+            if (!(programFlight(V0, A) == refFlight(V0, A)))
                 QFAIL(qPrintable("flight differs from the reference: " + shot(V0, A)));
-            differences += !(program == refFlight(V0, A, Trig::Exact));
         }
-        qInfo("flight: %d of 1500 shots differ from correctly rounded sin/cos", differences);
     }
 
     void wall()
@@ -328,10 +303,10 @@ private slots:
         for (int i = 0; i < 5000; ++i) {
             const double S = shots.coin(0.3) ? shots.any() : shots.typical(-10, 60, 3);
             const double H = shots.coin(0.3) ? shots.any() : shots.typical(-5, 15, 3);
-            const auto column = run([S] { return plot::wallColumn(S); });
+            const auto column = run([S] { return geometry::wallColumn(S); });
             const auto refColumn = run([S] { return static_cast<std::int32_t>(5u + static_cast<std::uint32_t>((Ref(S) * Ref(10.0)).pixel())); });
             QVERIFY2(column == refColumn, qPrintable(QString("wall column, S=%1").arg(S, 0, 'g', 17)));
-            const auto top = run([H] { return plot::wallTop(H); });
+            const auto top = run([H] { return geometry::wallTop(H); });
             const auto refTop = run([H] { return static_cast<std::int32_t>(180u - static_cast<std::uint32_t>((Ref(H) * Ref(30.0)).pixel())); });
             QVERIFY2(top == refTop, qPrintable(QString("wall top, H=%1").arg(H, 0, 'g', 17)));
         }

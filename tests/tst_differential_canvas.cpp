@@ -5,7 +5,7 @@
 // draw the same random plots and random canvas operations, which must match pixel for
 // pixel, pen position included.
 #include "plot.h"
-#include "tst_differential_canvas_original.h"
+#include "original_plot.h"
 
 #include <QTest>
 

@@ -9,7 +9,7 @@ class TestErrorReport : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { lcl::userSeparators = pointSeparators; }
+    void init() { lcl::Application->SetUserSeparators(pointSeparators); }
     void report_data();
     void report();
     void notANumberKeepsEarlierFields();
@@ -19,6 +19,7 @@ private slots:
     void fullStop();
     void answers_data();
     void answers();
+    void handlersOnlyThroughTheDispatch();
 };
 
 void TestErrorReport::report_data()
@@ -144,6 +145,20 @@ void TestErrorReport::answers()
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     QVERIFY2(out.contains("report: \"abc\" is an invalid float."), qPrintable(out));
     QCOMPARE(out.contains("alive"), goesOn);
+}
+
+// The handlers throw a press's errors, which must not cross Qt's event loop: only the
+// dispatch calls them. No code outside the window can, and they are no slots, so no
+// connect by name reaches them either.
+template <class Form>
+concept handlerCallable = requires(Form &form) { form.Button1Click(nullptr); }
+                          || requires(Form &form) { form.Button2Click(nullptr); };
+static_assert(!handlerCallable<TForm1>);
+
+void TestErrorReport::handlersOnlyThroughTheDispatch()
+{
+    for (const char *handler : {"Button1Click(QObject*)", "Button2Click(QObject*)"})
+        QCOMPARE(TForm1::staticMetaObject.indexOfMethod(handler), -1);
 }
 
 BALLTHROW_TEST_MAIN(TestErrorReport)

@@ -178,7 +178,7 @@ void TestExtended::constants()
     QCOMPARE(ballistics::PI.bits(), mpfrNearest("3.14").bits());
     QCOMPARE(ballistics::G.bits(), mpfrNearest("9.81").bits());
     QCOMPARE(ballistics::timeStep.bits(), mpfrNearest("0.005").bits());
-#if LDBL_MANT_DIG == 64
+#if BALLTHROW_LONG_DOUBLE_IS_X87
     QCOMPARE(Extended::fromRaw(3.14L).bits(), ballistics::PI.bits());
 #endif
 #if LDBL_MANT_DIG >= 64 // where long double holds an extended, through it and back is exact

@@ -58,7 +58,7 @@ void TestHitCheck::press()
     QFETCH(QString, height);
     QFETCH(QString, verdict);
 
-    lcl::userSeparators = sep;
+    lcl::Application->SetUserSeparators(sep);
     Window w;
     w.type(fields[0], fields[1], fields[2], fields[3]);
     Window::click(w->Button1);
@@ -68,7 +68,7 @@ void TestHitCheck::press()
 
 void TestHitCheck::longResultIsNotClipped()
 {
-    lcl::userSeparators = commaSeparators;
+    lcl::Application->SetUserSeparators(commaSeparators);
     Window w;
     w.type("20", "90", "10", "3");
     Window::click(w->Button1);
@@ -79,7 +79,7 @@ void TestHitCheck::longResultIsNotClipped()
 
 void TestHitCheck::repeatedPressLeavesPictureAlone()
 {
-    lcl::userSeparators = pointSeparators;
+    lcl::Application->SetUserSeparators(pointSeparators);
     Window w;
     w.type("20", "45", "30", "3");
     Window::click(w->Button1);

@@ -55,14 +55,28 @@ void TestNumText::read_data()
         QTest::newRow(name) << sep << text << Outcome::Overflow << 0.0;
     };
 
-    value("comma: decimal comma", commaNbsp, "1,5", 1.5);
-    invalid("comma: point", commaNbsp, "1.5");
+    // numtext.h's examples, as written there.
+    const QString digits255 = "1" + QString(254, u'0');
+    value("contract: 1,5", commaNbsp, "1,5", 1.5);
+    value("contract: blank each side", commaNbsp, " 12 ", 12);
+    value("contract: ,5", commaNbsp, ",5", 0.5);
+    value("contract: 2e3", commaNbsp, "2e3", 2000);
+    value("contract: 1e-400", commaNbsp, "1e-400", 0);
+    value("contract: 1e-9862", commaNbsp, "1e-9862", 0);
+    value("contract: 255 characters", commaNbsp, digits255, 1e254);
+    invalid("contract: 1.5", commaNbsp, "1.5");
+    invalid("contract: 1,2,3", commaNbsp, "1,2,3");
+    invalid("contract: empty", commaNbsp, "");
+    invalid("contract: E5", commaNbsp, "E5");
+    invalid("contract: 1e+", commaNbsp, "1e+");
+    invalid("contract: 256 characters", commaNbsp, digits255 + "0");
+    overflow("contract: 1e400", commaNbsp, "1e400");
+    overflow("contract: 1e-9863", commaNbsp, "1e-9863");
+    overflow("contract: 1e-10000", commaNbsp, "1e-10000");
+
     value("comma: blanks both sides", commaNbsp, "  12  ", 12);
     value("comma: control characters trimmed", commaNbsp, "\t7\n", 7);
-    value("comma: exponent", commaNbsp, "2e3", 2000);
-    value("comma: no integer digits", commaNbsp, ",5", 0.5);
     value("comma: no fraction digits", commaNbsp, "5,", 5);
-    invalid("comma: two commas", commaNbsp, "1,2,3");
     invalid("comma: grouped with no-break space", commaNbsp, u"1\u00a0000"_qs);
     invalid("comma: inner blank", commaNbsp, "1 5");
 
@@ -104,7 +118,6 @@ void TestNumText::read_data()
     overflow("exponent beyond 32 bits", pointComma, "1e99999999999");
     overflow("negative exponent beyond 32 bits", pointComma, "0e-99999999999");
 
-    const QString digits255 = "1" + QString(254, u'0');
     value("255 characters", pointComma, digits255, 1e254);
     value("255 characters between blanks", pointComma, "  " + digits255 + "  ", 1e254);
     invalid("256 characters", pointComma, digits255 + "0");
@@ -138,15 +151,18 @@ void TestNumText::show_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("millimetres") << commaNbsp << 7.921 << "7,921";
+    // numtext.h's examples, as written there.
+    QTest::newRow("contract: 7.921") << commaNbsp << 7.921 << "7,921";
+    QTest::newRow("contract: negative zero") << commaNbsp << -0.0 << "-0";
+    QTest::newRow("contract: 2.0/3") << commaNbsp << 2.0 / 3 << "0,66666666666666";
+    QTest::newRow("contract: 1e15") << commaNbsp << 1e15 << "1E15";
+    QTest::newRow("contract: cut after 16 characters") << commaNbsp << 1234567890123.456 << "1234567890123,46";
+
     QTest::newRow("millimetres, point") << pointComma << 7.921 << "7.921";
     QTest::newRow("negative") << commaNbsp << -3.736 << "-3,736";
     QTest::newRow("long negative") << commaNbsp << -1921175.099 << "-1921175,099";
     QTest::newRow("zero") << commaNbsp << 0.0 << "0";
-    QTest::newRow("negative zero") << commaNbsp << -0.0 << "-0";
     QTest::newRow("integer") << commaNbsp << 5.0 << "5";
-    QTest::newRow("cut after 16 characters") << commaNbsp << 1234567890123.456 << "1234567890123,46";
-    QTest::newRow("two thirds") << commaNbsp << 2.0 / 3 << "0,66666666666666";
     QTest::newRow("15 places below 1") << commaNbsp << 0.000123456789012345678 << "0,00012345678901";
     QTest::newRow("rounds to zero below 1e-15") << commaNbsp << 4e-16 << "0";
     QTest::newRow("tiny negative") << commaNbsp << -1e-20 << "-0";
@@ -154,7 +170,6 @@ void TestNumText::show_data()
     QTest::newRow("halfway rounds away from zero") << commaNbsp << 123456789012344.5 << "123456789012345";
     QTest::newRow("largest fixed") << commaNbsp << 999999999999999.0 << "999999999999999";
     QTest::newRow("rounding reaches 1E15") << commaNbsp << 999999999999999.5 << "1E15";
-    QTest::newRow("1E15") << commaNbsp << 1e15 << "1E15";
     QTest::newRow("largest fixed negative") << commaNbsp << -99999999999999.0 << "-99999999999999";
     QTest::newRow("-1E14") << commaNbsp << -1e14 << "-1E14";
     QTest::newRow("negative halfway, exponent form") << commaNbsp << -123456789012344.5

@@ -11,10 +11,10 @@ bool red(const QImage &p, int x, int y) { return p.pixel(x, y) == lcl::clRed; }
 
 int labelWidth(const TForm1 &form, const QString &text)
 {
-    return QFontMetrics(form.Image1->Canvas()->Font()).horizontalAdvance(text);
+    return QFontMetrics(form.Image1->CanvasFont()).horizontalAdvance(text);
 }
 
-int labelHeight(const TForm1 &form) { return QFontMetrics(form.Image1->Canvas()->Font()).height(); }
+int labelHeight(const TForm1 &form) { return QFontMetrics(form.Image1->CanvasFont()).height(); }
 
 } // namespace
 
@@ -22,7 +22,7 @@ class TestPlot : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { lcl::userSeparators = pointSeparators; }
+    void init() { lcl::Application->SetUserSeparators(pointSeparators); }
     void frameTakesThePreviousPen();
     void axesAndTicks();
     void wall_data();
@@ -32,6 +32,7 @@ private slots:
     void windowTurnsWhite();
     void badFieldChangesNothing();
     void coordinateFaultKeepsWhatWasDrawn();
+    void canvasFontCreatesNothing();
 };
 
 void TestPlot::frameTakesThePreviousPen()
@@ -210,6 +211,18 @@ void TestPlot::coordinateFaultKeepsWhatWasDrawn()
     QCOMPARE(p.pixel(200, 0), lcl::clBlack); // the frame was drawn
     QVERIFY(!red(p, 200, 180));               // the ground line was not
     QCOMPARE(w->Label10->text(), u"Label10"_qs);
+}
+
+// Asking for the font leaves the picture uncreated, and names the font the labels come in.
+void TestPlot::canvasFontCreatesNothing()
+{
+    Window w;
+    const QFont font = w->Image1->CanvasFont();
+    QVERIFY(w->Image1->Picture().isNull());
+    w.type("1", "45", "0", "0");
+    Window::click(w->Button2);
+    QCOMPARE(w->Image1->CanvasFont(), font);
+    QCOMPARE(w->Image1->Canvas()->Font(), font);
 }
 
 BALLTHROW_TEST_MAIN(TestPlot)

@@ -54,7 +54,7 @@ private:
     // Written with the user's decimal separator, as the user would.
     static QString localised(QString t)
     {
-        return t.replace(u'.', QString::fromUcs4(&lcl::userSeparators.decimal, 1));
+        return t.replace(u'.', QString::fromUcs4(&lcl::Application->UserSeparators().decimal, 1));
     }
 
     std::mt19937_64 rng_{5};

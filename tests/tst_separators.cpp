@@ -24,8 +24,8 @@ class TestSeparators : public QObject {
 private slots:
     void readFromLocale()
     {
-        QCOMPARE(lcl::userSeparators.decimal, expected("EXPECT_DECIMAL"));
-        QCOMPARE(lcl::userSeparators.thousands, expected("EXPECT_GROUP"));
+        QCOMPARE(lcl::Application->UserSeparators().decimal, expected("EXPECT_DECIMAL"));
+        QCOMPARE(lcl::Application->UserSeparators().thousands, expected("EXPECT_GROUP"));
     }
 };
 

@@ -10,7 +10,7 @@ class TestWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { lcl::userSeparators = pointSeparators; }
+    void init() { lcl::Application->SetUserSeparators(pointSeparators); }
     void window();
     void controls_data();
     void controls();

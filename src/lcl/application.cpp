@@ -4,7 +4,6 @@
 
 #include "error.h"
 #include "float_mode.h"
-#include "numtext.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -13,6 +12,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#ifndef BALLTHROW_WINDOW_ICON_SIZES
+#error "BALLTHROW_WINDOW_ICON_SIZES comes from cmake/desktop.cmake, with the icons it names"
+#endif
 
 namespace lcl {
 
@@ -37,9 +40,8 @@ Separators systemSeparators()
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : qt_(argc, argv)
+TApplication::TApplication(int &argc, char **argv) : qt_(argc, argv), userSeparators_(systemSeparators())
 {
-    userSeparators = systemSeparators();
     Application = this;
 }
 
@@ -52,11 +54,10 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // The icon as drawn for each size, so that the small ones stay sharp. Only the sizes a
-    // window shows: every size held here goes to the window manager at each start, and the
-    // large ones would cost milliseconds; menus take those from the installed theme.
+    // The icon as drawn for each size, so that the small ones stay sharp; the sizes are the
+    // ones the resources hold (cmake/desktop.cmake says which and why).
     QIcon icon;
-    for (const int size : {16, 32, 48, 64})
+    for (const int size : {BALLTHROW_WINDOW_ICON_SIZES})
         icon.addFile(QStringLiteral(":/icons/ballthrow-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     // Lets window managers (Wayland's among them) match the window with its desktop entry

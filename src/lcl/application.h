@@ -4,6 +4,8 @@
 // an error escaping a click handler is caught and shown to the user as the error report.
 #pragma once
 
+#include "numtext.h"
+
 #include <QApplication>
 
 #include <functional>
@@ -37,6 +39,11 @@ public:
 
     QWidget *MainForm() const { return mainForm_; }
 
+    // The decimal and thousands separators of the user's locale, read at start-up; what
+    // the window reads its fields and writes its captions with. A test may set its own.
+    const Separators &UserSeparators() const noexcept { return userSeparators_; }
+    void SetUserSeparators(const Separators &separators) noexcept { userSeparators_ = separators; }
+
     // The executable's name without folder and extension.
     QString Title() const;
 
@@ -54,6 +61,7 @@ private:
     QApplication qt_;
     std::vector<std::unique_ptr<QWidget>> forms_;
     QWidget *mainForm_ = nullptr;
+    Separators userSeparators_;
 };
 
 extern TApplication *Application;

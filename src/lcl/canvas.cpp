@@ -12,9 +12,14 @@ namespace lcl {
 
 __extension__ using Int128 = __int128; // a step count times a length exceeds 64 bits
 
-TCanvas::TCanvas(QImage &image, const QFont &font) : image_(image), font_(font)
+QFont TCanvas::TextFont(QFont font)
 {
-    font_.setStyleStrategy(QFont::NoAntialias);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+TCanvas::TCanvas(QImage &image, const QFont &font) : image_(image), font_(TextFont(font))
+{
     const QFontMetrics metrics(font_);
     lineHeight_ = metrics.height();
     ascent_ = metrics.ascent();

@@ -29,7 +29,11 @@ public:
     struct TPen { TColor Color = clBlack; };
     struct TBrush { TColor Color = clWhite; };
 
+    // Draws on image; text in font, unsmoothed (TextFont).
     TCanvas(QImage &image, const QFont &font);
+
+    // The font a canvas made with font draws its text in.
+    static QFont TextFont(QFont font);
 
     TPen Pen;
     TBrush Brush;

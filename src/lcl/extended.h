@@ -9,7 +9,8 @@
 // its own result and throws FloatError, so the operation that faults decides the message
 // and nothing after it runs. Underflow and inexact results raise nothing.
 //
-// Two implementations with the same interface and the same results, bit for bit:
+// Two implementations with the same interface (ExtendedType, extended_interface.h) and the
+// same results, bit for bit:
 //   X87Extended       the hardware's long double, where long double is that format (x86);
 //   PortableExtended  the same format in software (GNU MPFR), for every other platform.
 // The build takes the portable one when long double is anything else, or when
@@ -20,14 +21,11 @@
 // first, Extended(S) * S, so the product is an extended one.
 #pragma once
 
-#include <cfloat>
+#include "long_double.h"
 
+// The build sets it (src/CMakeLists.txt); a build of its own (fuzz/) gets the same choice.
 #if !defined(BALLTHROW_PORTABLE_EXTENDED)
-#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
-#define BALLTHROW_PORTABLE_EXTENDED 0
-#else
-#define BALLTHROW_PORTABLE_EXTENDED 1
-#endif
+#define BALLTHROW_PORTABLE_EXTENDED (!BALLTHROW_LONG_DOUBLE_IS_X87)
 #endif
 
 #if BALLTHROW_PORTABLE_EXTENDED

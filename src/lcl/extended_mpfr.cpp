@@ -5,10 +5,10 @@
 // correctly, which is also what the x87 does for + - * / and every conversion, so the two
 // agree bit for bit; for sin, cos and tan MPFR is the reference both types use.
 #include "extended_portable.h"
+#include "long_double.h"
 
 #include <cfloat>
-#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
-#define HAVE_X87_EXTENDED 1
+#if BALLTHROW_LONG_DOUBLE_IS_X87
 #include "extended_x87.h"
 #endif
 
@@ -181,7 +181,7 @@ double PortableExtended::toDouble() const
 // (built for the platform's usual long double) are not called.
 PortableExtended PortableExtended::fromRaw(long double v)
 {
-#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+#if BALLTHROW_LONG_DOUBLE_IS_X87
     unsigned char bytes[sizeof v];
     std::memcpy(bytes, &v, sizeof v);
     ExtendedBits b;
@@ -199,7 +199,7 @@ PortableExtended PortableExtended::fromRaw(long double v)
 
 long double PortableExtended::raw() const noexcept
 {
-#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+#if BALLTHROW_LONG_DOUBLE_IS_X87
     unsigned char bytes[sizeof(long double)] = {};
     std::memcpy(bytes, &b_.significand, 8);
     std::memcpy(bytes + 8, &b_.signExponent, 2);
@@ -242,7 +242,7 @@ PortableExtended sin(PortableExtended x) { return unary(mpfr_sin, x); }
 PortableExtended cos(PortableExtended x) { return unary(mpfr_cos, x); }
 PortableExtended tan(PortableExtended x) { return unary(mpfr_tan, x); }
 
-#if HAVE_X87_EXTENDED
+#if BALLTHROW_LONG_DOUBLE_IS_X87
 // The hardware type takes the same functions, so no platform differs in the last bit.
 X87Extended sin(X87Extended x) { return X87Extended::fromBits(sin(PortableExtended::fromBits(x.bits())).bits()); }
 X87Extended cos(X87Extended x) { return X87Extended::fromBits(cos(PortableExtended::fromBits(x.bits())).bits()); }

@@ -8,6 +8,7 @@
 
 #include "error.h"
 #include "extended_bits.h"
+#include "extended_interface.h"
 
 #include <bit>
 #include <cstdint>
@@ -51,11 +52,6 @@ public:
     friend constexpr bool operator==(PortableExtended a, PortableExtended b) noexcept { return compare(a, b) == Order::Equal; }
 
     constexpr bool signbit() const noexcept { return (b_.signExponent & 0x8000u) != 0; }
-    constexpr bool isZero() const noexcept { return (b_.signExponent & 0x7FFFu) == 0 && b_.significand == 0; }
-    constexpr bool isNaN() const noexcept
-    {
-        return (b_.signExponent & 0x7FFFu) == 0x7FFF && (b_.significand << 1) != 0;
-    }
 
     // The store into a double: one rounding to nearest; too large for a double overflows,
     // too small becomes a subnormal or zero.
@@ -65,6 +61,12 @@ public:
 
 private:
     constexpr PortableExtended(ExtendedBits b) noexcept : b_(b) {}
+
+    constexpr bool isZero() const noexcept { return (b_.signExponent & 0x7FFFu) == 0 && b_.significand == 0; }
+    constexpr bool isNaN() const noexcept
+    {
+        return (b_.signExponent & 0x7FFFu) == 0x7FFF && (b_.significand << 1) != 0;
+    }
 
     static constexpr ExtendedBits fromDouble(double d) noexcept
     {
@@ -118,5 +120,7 @@ std::int64_t round64(PortableExtended x);
 PortableExtended sin(PortableExtended x);
 PortableExtended cos(PortableExtended x);
 PortableExtended tan(PortableExtended x);
+
+static_assert(ExtendedType<PortableExtended>);
 
 } // namespace lcl

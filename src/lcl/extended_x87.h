@@ -7,6 +7,8 @@
 
 #include "error.h"
 #include "extended_bits.h"
+#include "extended_interface.h"
+#include "long_double.h"
 
 #include <bit>
 #include <cfloat>
@@ -14,7 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
-static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
+static_assert(BALLTHROW_LONG_DOUBLE_IS_X87,
               "X87Extended needs long double in the x87 80-bit format: build with BALLTHROW_PORTABLE_EXTENDED");
 
 namespace lcl {
@@ -68,6 +70,7 @@ public:
 
     [[noreturn]] static void fault(FloatError::Kind kind) { throw FloatError(kind); }
 
+private:
     static X87Extended checked(long double r)
     {
         if (std::isinf(r))
@@ -77,7 +80,6 @@ public:
         return fromRaw(r);
     }
 
-private:
     struct Raw {};
     constexpr X87Extended(long double v, Raw) noexcept : v_(v) {}
 
@@ -108,5 +110,7 @@ inline std::int64_t round64(X87Extended x)
 X87Extended sin(X87Extended x);
 X87Extended cos(X87Extended x);
 X87Extended tan(X87Extended x);
+
+static_assert(ExtendedType<X87Extended>);
 
 } // namespace lcl

@@ -27,6 +27,9 @@ public:
 
     const QImage &Picture() const { return picture_; }
 
+    // The font the canvas draws text in, whether or not it exists yet; creates nothing.
+    QFont CanvasFont() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

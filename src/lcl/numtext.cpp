@@ -11,8 +11,6 @@
 
 namespace lcl {
 
-Separators userSeparators;
-
 namespace {
 
 std::string utf8(char32_t c)
@@ -50,12 +48,11 @@ Extended powerOfTen(std::int32_t n)
 
 Extended scale(Extended v, std::int32_t n)
 {
-    constexpr std::int32_t split = 4930;
     const bool up = n >= 0;
     std::int32_t m = up ? n : -n;
-    if (m > split) {
-        v = up ? v * powerOfTen(split) : v / powerOfTen(split);
-        m -= split;
+    if (m > powerSplit) {
+        v = up ? v * powerOfTen(powerSplit) : v / powerOfTen(powerSplit);
+        m -= powerSplit;
     }
     return up ? v * powerOfTen(m) : v / powerOfTen(m);
 }
@@ -83,7 +80,7 @@ double strToFloat(std::string_view text, const Separators &sep)
         ++b;
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
         --e;
-    if (e - b > 255)
+    if (e - b > maxNumberLength)
         throw notANumber();
 
     std::size_t i = b;

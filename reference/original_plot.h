@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The canvas and the plot as they were first written, verbatim: every pixel of a rectangle
-// drawn twice, each label painted with a QPainter of its own. The reference the optimised
-// ones are compared with (tst_differential_canvas) and measured against (bench/).
+// The canvas and the plot as they were first written, kept as they were but for the homes of
+// the names they use: every pixel of a rectangle drawn twice, each label painted with a
+// QPainter of its own. The reference the optimised ones are compared with
+// (tests/tst_differential_canvas) and measured against (bench/).
 #pragma once
 
 #include "ballistics.h"
+#include "geometry.h"
 #include "lcl/canvas.h"
 
 #include <QFontMetrics>
@@ -162,16 +164,16 @@ inline void TCanvas::TextOut(std::int32_t X, std::int32_t Y, const QString &Text
 
 namespace detail {
 
-using ballistics::minus;
-using ballistics::originX;
-using ballistics::originY;
-using ballistics::pixel;
-using ballistics::plus;
+using geometry::minus;
+using geometry::originX;
+using geometry::originY;
+using geometry::pixel;
+using geometry::plus;
 using lcl::Extended;
 
 inline QString tickLabel(std::int32_t N)
 {
-    return QString::number(pixel(Extended(N) / ballistics::scale));
+    return QString::number(pixel(Extended(N) / geometry::scale));
 }
 
 } // namespace detail
@@ -191,9 +193,9 @@ inline void drawThrow(TCanvas &canvas, double V0, double A, double S, double H)
     canvas.MoveTo(originX, 0);
     canvas.LineTo(originX, 400);
 
-    const std::int32_t wallX = plus(originX, pixel(Extended(S) * ballistics::scale));
+    const std::int32_t wallX = plus(originX, pixel(Extended(S) * geometry::scale));
     canvas.MoveTo(wallX, originY);
-    canvas.LineTo(wallX, minus(originY, pixel(Extended(H) * ballistics::wallScale)));
+    canvas.LineTo(wallX, minus(originY, pixel(Extended(H) * geometry::wallScale)));
 
     for (std::int32_t N = 0; N < 400;) {
         N += 50;
