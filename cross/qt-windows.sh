@@ -3,7 +3,8 @@
 # Sourced by cross/run: a static Qt for MinGW-w64 (Core, Gui, Widgets, the windows platform
 # plugin, the vista style) from Debian's qt6-base source, the same version as the host's Qt,
 # whose moc, rcc and uic the cross build runs. Cached in $cache, keyed by that version and a
-# hash of the options and the compiler; about 8,000 CPU-seconds to build.
+# hash of the options and the compiler; about 3,500 CPU-seconds to build
+# (13 minutes with 10 jobs on 15 cores; an estimated half hour on 2).
 # shellcheck shell=bash
 
 qt_options=(
@@ -40,7 +41,7 @@ windows_qt() {
         local src jobs=$(nproc) build=$cache/x86_64-w64-mingw32/qt-build
         [ "$jobs" -gt 10 ] && jobs=10
         src=$(fetch_source qt6-base "$version") || return 1
-        echo "building a static Qt for Windows in $prefix (about 8,000 CPU-seconds; log in $build)" >&2
+        echo "building a static Qt for Windows in $prefix (about 3,500 CPU-seconds; log in $build)" >&2
         rm -rf "$build" "$prefix" && mkdir -p "$build"
         (cd "$build" &&
             nice cmake -S "$src" -B . -G Ninja "${qt_options[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
