@@ -12,8 +12,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <string>
+
+#include <re2/re2.h>
 
 namespace {
 
@@ -45,11 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Fixed: an integer part without leading zeros, a fraction not ending in 0.
     // Exponent form: one non-zero digit, a fraction not ending in 0, an exponent >= 14.
-    static const std::regex fixed(R"(-?(0|[1-9][0-9]*)(\.[0-9]*[1-9])?)");
-    static const std::regex exponent(R"(-?[1-9](\.[0-9]*[1-9])?E(1[4-9]|[2-9][0-9]|[1-3][0-9][0-9]))");
-    std::smatch m;
-    const bool isFixed = std::regex_match(plain, m, fixed);
-    const bool isExponent = !isFixed && std::regex_match(plain, m, exponent);
+    // RE2 (Latin-1: a byte is a character) keeps the run's time and coverage on the rule.
+    static const RE2 fixed(R"(-?(0|[1-9][0-9]*)(\.[0-9]*[1-9])?)", RE2::Latin1);
+    static const RE2 exponent(R"(-?[1-9](\.[0-9]*[1-9])?E(1[4-9]|[2-9][0-9]|[1-3][0-9][0-9]))",
+                              RE2::Latin1);
+    const bool isFixed = RE2::FullMatch(plain, fixed);
+    const bool isExponent = !isFixed && RE2::FullMatch(plain, exponent);
     if (!isFixed && !isExponent)
         fuzz::fail("text outside the grammar", text);
     const bool negative = plain[0] == '-';

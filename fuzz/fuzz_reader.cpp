@@ -12,8 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <string>
+
+#include <re2/re2.h>
 
 namespace {
 
@@ -23,7 +24,9 @@ struct Expected {
 };
 
 // The grammar, written apart from the reader: separator checks, replacement, trimming, the
-// length limit, then one regular expression.
+// length limit, then one regular expression. RE2 matches in linear time and is not
+// instrumented, so the run's time and coverage go to the reader; Latin-1 makes every byte
+// one character, whatever the text's encoding.
 Expected expected(const std::string &text, const lcl::Separators &sep)
 {
     Expected e;
@@ -43,10 +46,12 @@ Expected expected(const std::string &text, const lcl::Separators &sep)
     while (b < s.size() && blank(s[b]))
         ++b;
     s.erase(0, b);
+    // This limit and the power limit below are stated again here, not taken from
+    // numtext.h, so that a change there fails here.
     if (s.size() > 255)
         return e;
-    static const std::regex grammar(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
-    e.number = std::regex_match(s, grammar);
+    static const RE2 grammar(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)", RE2::Latin1);
+    e.number = RE2::FullMatch(s, grammar);
     e.normalised = s;
     return e;
 }

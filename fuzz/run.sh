@@ -6,6 +6,8 @@
 # input is written to build/fuzz/ and the script fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/common.sh
+need_packages "${FUZZ_PACKAGES[@]}"
 seconds=${1:-25}
 cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build build/fuzz --parallel "$(nproc)"

@@ -26,6 +26,10 @@ need_packages() {
 # libmpfr-dev the correctly rounded extended arithmetic.
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core libmpfr-dev)
 
+# What the fuzz targets need: clang's libFuzzer and sanitizer runtime, RE2 for the
+# independent grammars they check the number text against.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev libre2-dev)
+
 build() { # preset [target...]
     local preset=$1
     shift

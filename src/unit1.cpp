@@ -5,6 +5,7 @@
 #include "ballistics.h"
 #include "lcl/controls.h"
 #include "lcl/numtext.h"
+#include "lcl/placement.h"
 #include "plot.h"
 
 TForm1 *Form1 = nullptr;
@@ -40,7 +41,8 @@ void readShot(const TForm1 &form)
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
-    move(1, 538);
+    // The stored position, or as near to it as lets the whole window be on the screen.
+    lcl::placeOnScreen(this, QPoint(1, 538));
     for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
         label->setMinimumWidth(label->width());
         lcl::fitCaption(label);

@@ -6,14 +6,15 @@
 #pragma once
 
 #include "lcl/application.h"
+#include "lcl/errorreport.h"
 #include "lcl/numtext.h"
 #include "unit1.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 // Starts up as the program does (minus Run) and runs the test object.
@@ -55,30 +56,37 @@ private:
     std::unique_ptr<TForm1> form_;
 };
 
-// Answers the next error report with `answer` and records what it showed.
+// Answers the next error report with `answer` and records what it showed; `inspect`, if
+// given, looks at the shown dialog first.
 class ReportWatcher {
 public:
+    using Button = QDialogButtonBox::StandardButton;
     struct Seen {
         bool shown = false;
         QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QDialogButtonBox::StandardButtons buttons;
+        Button defaultButton = QDialogButtonBox::NoButton;
     };
 
-    explicit ReportWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok)
+    explicit ReportWatcher(Button answer = QDialogButtonBox::Ok,
+                           std::function<void(lcl::ErrorReport &)> inspect = {})
     {
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, answer] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, answer, inspect] {
+            auto *box = qobject_cast<lcl::ErrorReport *>(QApplication::activeModalWidget());
             if (!box)
                 return;
             timer_.stop();
+            (void)QTest::qWaitForWindowExposed(box);
             seen_.shown = true;
             seen_.title = box->windowTitle();
             seen_.text = box->text();
-            seen_.icon = box->icon();
             seen_.buttons = box->standardButtons();
-            seen_.defaultButton = box->standardButton(box->defaultButton());
+            for (const Button b : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+                if (box->button(b)->isDefault())
+                    seen_.defaultButton = b;
+            }
+            if (inspect)
+                inspect(*box);
             box->button(answer)->click();
         });
         timer_.start(5);

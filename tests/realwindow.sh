@@ -14,7 +14,13 @@
 #                    program with exit code 0
 #       error-ok     the same report answered with OK: the program goes on, and a later
 #                    "Бросок" with good values shows its result
-# Every wait is bounded; Xvfb and the program are ended on every way out.
+#       position-1920x1080, position-1366x768
+#                    the window under a window manager (IceWM, which keeps a taskbar) on
+#                    a screen of that size: its frame exactly at (1, 538) where it fits the
+#                    free area, else moved the least distance that makes it fit
+# Clicks go to the middle of each control, where the built layout puts it
+# (REFERENCE_TOOL --layout). Every wait is bounded; Xvfb, the window manager and the program
+# are ended on every way out.
 set -euo pipefail
 # xdotool matches the Russian caption as UTF-8 only in a UTF-8 locale; C.UTF-8 is always there.
 export LC_ALL=C.UTF-8
@@ -24,11 +30,11 @@ caption='Бросание мяча в стенку'
 mkdir -p "$work"
 tmp=$(mktemp -d "$work/run.XXXXXX")
 
-xvfb_pid='' app_pid=''
+xvfb_pid='' app_pid='' wm_pid=''
 cleanup() {
     set +e
     local pid
-    for pid in $app_pid $xvfb_pid; do
+    for pid in $app_pid $wm_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
@@ -44,8 +50,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # A display of our own; Xvfb picks a free number and tells it through the descriptor. Qt
 # takes 96 dpi on X11 unless told otherwise, as the offscreen platform does; the screen
 # says the same.
-start_x() {
-    "${limit[@]}" Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 -dpi 96 \
+start_x() { # [WIDTHxHEIGHT]
+    "${limit[@]}" Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${1:-1280x1024}x24" -dpi 96 \
         3>"$tmp/display" 2>"$tmp/xvfb.log" &
     xvfb_pid=$!
     local i
@@ -73,10 +79,57 @@ geometry() {
                              /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
-click_at() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
-click_edit1() { click_at 87 29; }      # Edit1 at 58,18 58x23
-click_button1() { click_at 91 169; }   # Button1 at 37,146 109x47
-click_button2() { click_at 396 263; }  # Button2 at 328,240 136x46
+# Where the built layout puts each control: place[NAME]="X Y WIDTH HEIGHT".
+declare -A place
+read_layout() {
+    local name rest
+    while read -r name rest; do
+        place[$name]=$rest
+    done < <(QT_QPA_PLATFORM=offscreen "$reference" --layout 2>/dev/null)
+    for name in Edit1 Button1 Button2 Image1; do
+        [ -n "${place[$name]:-}" ] || fail "the layout names no $name"
+    done
+}
+
+click_on() { # control
+    local x y w h
+    read -r x y w h <<<"${place[$1]}"
+    xdotool mousemove --window "$win" $((x + w / 2)) $((y + h / 2)) click 1
+}
+click_edit1() { click_on Edit1; }
+click_button1() { click_on Button1; }
+click_button2() { click_on Button2; }
+
+# A window manager that frames windows and keeps a taskbar, on a home of its own.
+start_wm() {
+    mkdir -p "$tmp/home"
+    HOME=$tmp/home "${limit[@]}" icewm >"$tmp/wm.log" 2>&1 &
+    wm_pid=$!
+    local i
+    for i in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "the window manager did not start"
+}
+
+# The frame of `win` as "X Y WIDTH HEIGHT", once the window manager has framed it and it
+# has stayed in one place for half a second.
+frame_geometry() {
+    local last='' now i extents l r t b x y w h
+    for i in $(seq 50); do
+        extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+        if [ -n "$extents" ]; then
+            read -r l r t b <<<"$extents"
+            read -r x y w h < <(geometry "$win")
+            now="$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+            [ "$now" = "$last" ] && { echo "$now"; return 0; }
+            last=$now
+        fi
+        sleep 0.25
+    done
+    fail "the window was never framed, or never stopped moving"
+}
 
 # Replaces the text of the focused field and the ones after it, Tab between them.
 type_fields() {
@@ -122,7 +175,9 @@ throw_by_mouse() {
 # The picture, and L and the verdict (Label9..Label12) beside it, are those of the
 # reference; $1 is added to the failure's wording.
 expect_reference() {
-    wait_region 400x200+195+17 "$tmp/picture.png" +0+0 "the picture$1"
+    local x y w h
+    read -r x y w h <<<"${place[Image1]}"
+    wait_region "${w}x$h+$x+$y" "$tmp/picture.png" +0+0 "the picture$1"
     wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result$1"
 }
 
@@ -146,9 +201,30 @@ wait_exit() {
     app_pid=''
 }
 
-for tool in Xvfb xdotool xwininfo xprop import compare; do
+tools=(Xvfb xdotool xwininfo xprop import compare)
+[[ $case_name == position-* ]] && tools+=(icewm)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
 done
+
+read_layout
+if [[ $case_name == position-* ]]; then
+    size=${case_name#position-}
+    start_x "$size"
+    start_wm
+    start_app
+    read -r fx fy fw fh < <(frame_geometry)
+    read -r ax ay aw ah < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d , | cut -d' ' -f1-4)
+    echo "screen $size, free area ${aw}x$ah+$ax+$ay, frame ${fw}x$fh+$fx+$fy"
+    [ "$fx" -ge "$ax" ] && [ "$fy" -ge "$ay" ] && [ $((fx + fw)) -le $((ax + aw)) ] \
+        && [ $((fy + fh)) -le $((ay + ah)) ] || fail "the frame is not inside the free area"
+    # Where it belongs: (1, 538), or as near to it as the free area allows.
+    want_x=$((1 + fw > ax + aw ? ax + aw - fw : 1)) want_y=$((538 + fh > ay + ah ? ay + ah - fh : 538))
+    [ "$fx $fy" = "$want_x $want_y" ] || fail "the frame is at $fx,$fy, not $want_x,$want_y"
+    import -window root "$work/screen.png"
+    echo "frame at $fx,$fy; screenshot in $work/screen.png"
+    exit 0
+fi
 
 start_x
 start_app

@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders in-process, on whatever platform it is started on, what the real-window test
 // expects to see: the window after typing the four values and pressing "Бросок" and then
-// "Траектория". Writes the picture of Image1 and a grab of the whole window.
+// "Траектория". Writes the picture of Image1 and a grab of the whole window. With --layout,
+// prints each control's name and place in the window as built ("NAME X Y WIDTH HEIGHT"), so
+// the test clicks where the controls are.
 //
 //   realwindow_reference PICTURE.png WINDOW.png V0 A S H
+//   realwindow_reference --layout
 
 #include "fixture.h"
 
@@ -15,6 +18,15 @@ int main(int argc, char *argv[])
     lcl::TApplication application(argc, argv);
     lcl::Application->Initialize();
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 2 && args[1] == QLatin1String("--layout")) {
+        Window window;
+        for (const QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = control->geometry();
+            std::printf("%s %d %d %d %d\n", qPrintable(control->objectName()), r.x(), r.y(),
+                        r.width(), r.height());
+        }
+        return 0;
+    }
     if (args.size() != 7) {
         std::fprintf(stderr, "usage: realwindow_reference PICTURE.png WINDOW.png V0 A S H\n");
         return 2;

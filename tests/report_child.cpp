@@ -4,10 +4,11 @@
 // answers the error report as argv[1] says: ok, cancel, escape or close. Prints what it
 // saw, so the test can tell an ended program from one still running.
 #include "lcl/application.h"
+#include "lcl/errorreport.h"
 #include "unit1.h"
 
 #include <QKeyEvent>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -30,21 +31,21 @@ int main(int argc, char *argv[])
     });
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, &watcher, [&watcher, answer] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto *box = qobject_cast<lcl::ErrorReport *>(QApplication::activeModalWidget());
         if (!box)
             return;
         watcher.stop();
         std::printf("report: %s\n", qPrintable(box->text().section('\n', 0, 0)));
         std::fflush(stdout);
         if (!std::strcmp(answer, "cancel")) {
-            box->button(QMessageBox::Cancel)->click();
+            box->button(QDialogButtonBox::Cancel)->click();
         } else if (!std::strcmp(answer, "escape")) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(box, &escape);
         } else if (!std::strcmp(answer, "close")) {
             box->close();
         } else {
-            box->button(QMessageBox::Ok)->click();
+            box->button(QDialogButtonBox::Ok)->click();
         }
     });
     watcher.start(5);

@@ -3,7 +3,54 @@
 // What a failed press shows, and what it leaves behind.
 #include "fixture.h"
 
+#include <QClipboard>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace {
+
+const QString sentences = u"\n\nPress OK to ignore and risk data corruption.\n"
+                          "Press Cancel to kill the program."_qs;
+
+// Presses "Бросок" with `text` in the first field and the rest good, answers the report with
+// OK after `inspect` has looked at it, and returns what it showed.
+ReportWatcher::Seen pressWith(const QString &text, std::function<void(lcl::ErrorReport &)> inspect)
+{
+    Window w;
+    w.type("20", "45", "30", "3");
+    w->Edit1->setText(text);
+    ReportWatcher watcher(QDialogButtonBox::Ok, std::move(inspect));
+    Window::click(w->Button1);
+    return watcher.seen();
+}
+
+// The report's text as its view holds it, line breaks as \n; and whether every piece of it
+// is plain text in the view's own font: no bold, no heading, no image.
+QString shownText(const QTextEdit *view, bool &plain)
+{
+    const QTextDocument *doc = view->document();
+    plain = true;
+    QString text;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin())
+            text += u'\n';
+        text += block.text();
+        if (block.blockFormat().headingLevel() != 0)
+            plain = false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() || format.fontWeight() > QFont::Normal ||
+                format.fontPointSize() != 0 || format.isAnchor())
+                plain = false;
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 class TestErrorReport : public QObject {
     Q_OBJECT
@@ -12,6 +59,11 @@ private slots:
     void init() { lcl::Application->SetUserSeparators(pointSeparators); }
     void report_data();
     void report();
+    void hostileText_data();
+    void hostileText();
+    void longText_data();
+    void longText();
+    void copy();
     void notANumberKeepsEarlierFields();
     void faultKeepsNewFields_data();
     void faultKeepsNewFields();
@@ -50,7 +102,7 @@ void TestErrorReport::report()
     w.type("20", "45", "30", "3");
     Window::click(w->Button1);
     w.type(fields[0], fields[1], fields[2], fields[3]);
-    ReportWatcher watcher(QMessageBox::Ok);
+    ReportWatcher watcher(QDialogButtonBox::Ok);
     Window::click(w->Button1);
 
     const auto &seen = watcher.seen();
@@ -58,13 +110,116 @@ void TestErrorReport::report()
     QCOMPARE(seen.title, QStringLiteral("tst_errorreport"));
     QCOMPARE(seen.text, message + "\n\nPress OK to ignore and risk data corruption.\n"
                                   "Press Cancel to kill the program.");
-    QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
-    QCOMPARE(seen.defaultButton, QMessageBox::Ok);
+    QCOMPARE(seen.buttons, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(seen.defaultButton, QDialogButtonBox::Ok);
     // OK: the window is as the last good press left it.
     QCOMPARE(w->Label10->text(), u"7.921"_qs);
     QCOMPARE(w->Label12->text(), u"перелет"_qs);
     QVERIFY(w->isVisible());
+}
+
+void TestErrorReport::hostileText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("firstLine");
+
+    const auto row = [](const char *name, const QString &field, const QString &shown) {
+        QTest::newRow(name) << field << u"\""_qs + shown + u"\" is an invalid float."_qs;
+    };
+    row("bold", u"<b>x</b>"_qs, u"<b>x</b>"_qs);
+    row("image", u"<img src=x>"_qs, u"<img src=x>"_qs);
+    row("heading", u"<h1>1</h1>"_qs, u"<h1>1</h1>"_qs);
+    row("entities and ampersands", u"&amp; &lt; &&x"_qs, u"&amp; &lt; &&x"_qs);
+    row("tabs", u"1\t2\t\t3"_qs, u"1\t2\t\t3"_qs);
+    row("line break", u"1\n2"_qs, u"1\n2"_qs);
+    row("bidirectional marks", u"\u202e12\u202c\u200f3\u2067x\u2069"_qs,
+        u"\u202e12\u202c\u200f3\u2067x\u2069"_qs);
+    row("NUL", QString::fromUtf16(u"1\0" "2", 3), u"1\u24002"_qs);
+    row("control characters", u"\u0001\u001b[31m\u007f"_qs, u"\u2401\u241b[31m\u2421"_qs);
+}
+
+// Whatever a field holds, the report shows it character for character, as plain text.
+void TestErrorReport::hostileText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, firstLine);
+
+    QString shown;
+    bool plain = false;
+    const auto seen = pressWith(field, [&](lcl::ErrorReport &box) {
+        shown = shownText(box.textView(), plain);
+    });
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.text, firstLine + sentences);
+    QCOMPARE(shown, firstLine + sentences);
+    QVERIFY(plain);
+}
+
+void TestErrorReport::longText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("303 characters, no break") << QString(150, u'q') + u'Z' + QString(149, u'w') + "END"
+                                              << false;
+    QTest::newRow("words of a few lines") << QString(u"word "_qs).repeated(80).trimmed() << false;
+    QTest::newRow("more than a screen") << QString(u"longer "_qs).repeated(4000).trimmed() << true;
+}
+
+// The whole message is inside the dialog's text, where it can be read, and the dialog is
+// inside the screen; text longer than a screen scrolls through it all.
+void TestErrorReport::longText()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, scrolls);
+
+    const QString report = u"\""_qs + field + u"\" is an invalid float."_qs + sentences;
+    bool checked = false;
+    const auto seen = pressWith(field, [&](lcl::ErrorReport &box) {
+        const QRect free = box.screen()->availableGeometry();
+        QVERIFY2(free.contains(box.frameGeometry()), "the dialog is larger than the screen");
+        QTextEdit *view = box.textView();
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        const QScrollBar *bar = view->verticalScrollBar();
+        QCOMPARE(bar->maximum() > 0, scrolls);
+        QVERIFY(!scrolls || bar->isVisible());
+        // Every character's place lies within the visible width; without scrolling, also
+        // within the visible height.
+        QTextCursor cursor(view->document());
+        const QRect visible = view->viewport()->rect();
+        for (int i = 0; i <= report.size(); ++i) {
+            cursor.setPosition(i);
+            const QRect at = view->cursorRect(cursor).translated(0, bar->value());
+            QVERIFY2(at.left() >= 0 && at.right() <= visible.right() + 1, qPrintable(QString::number(i)));
+            QVERIFY2(scrolls || visible.contains(at), qPrintable(QString::number(i)));
+        }
+        checked = true;
+    });
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.text, report);
+    QVERIFY(checked);
+}
+
+// Ctrl+C puts the whole report on the clipboard, as message boxes on the users' platform
+// do; with a part of the text selected, that part.
+void TestErrorReport::copy()
+{
+    const QString field = QString(150, u'q') + u'Z' + QString(149, u'w') + "END";
+    QString whole, part;
+    pressWith(field, [&](lcl::ErrorReport &box) {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        whole = QGuiApplication::clipboard()->text();
+        QTextCursor cursor(box.textView()->document());
+        cursor.setPosition(1);
+        cursor.setPosition(151, QTextCursor::KeepAnchor);
+        box.textView()->setTextCursor(cursor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        part = QGuiApplication::clipboard()->text();
+    });
+    const QString rule = u"---------------------------\n"_qs;
+    QCOMPARE(whole, rule + u"tst_errorreport\n"_qs + rule + u"\""_qs + field +
+                        u"\" is an invalid float."_qs + sentences + u'\n' + rule + u"OK   Cancel   \n"_qs + rule);
+    QCOMPARE(part, QString(150, u'q'));
 }
 
 void TestErrorReport::notANumberKeepsEarlierFields()

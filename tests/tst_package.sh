@@ -66,5 +66,6 @@ QT_QPA_PLATFORM=offscreen timeout 3 "$bin" >"$work/offscreen.log" 2>&1 || rc=$?
 [ "$rc" = 124 ] || { cat "$work/offscreen.log" >&2; fail "the packaged binary ended with $rc instead of running"; }
 
 # As a real window it ends with exit code 0 when its error report is cancelled.
-bash "$realwindow" error-escape "$bin" /nonexistent "$work/realwindow"
+# The built layout tells where to click (the reference tool of the build tree).
+bash "$realwindow" error-escape "$bin" "$build/tests/realwindow_reference" "$work/realwindow"
 echo "the package is complete"

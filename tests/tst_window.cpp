@@ -6,18 +6,23 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "lcl/placement.h"
+
 class TestWindow : public QObject {
     Q_OBJECT
 
 private slots:
     void init() { lcl::Application->SetUserSeparators(pointSeparators); }
     void window();
+    void fitted_data();
+    void fitted();
     void controls_data();
     void controls();
     void ownBackgrounds();
     void tabOrder();
     void enterPressesNothing();
-    void spacePressesFocusedButton();
+    void keyPressesFocusedButton_data();
+    void keyPressesFocusedButton();
 };
 
 void TestWindow::window()
@@ -29,6 +34,29 @@ void TestWindow::window()
     QCOMPARE(w->Label10->text(), u"Label10"_qs);
     QCOMPARE(w->Label12->text(), u"Label12"_qs);
     QVERIFY(w->Image1->Picture().isNull());
+}
+
+void TestWindow::fitted_data()
+{
+    QTest::addColumn<QRect>("free");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QPoint>("expected");
+    const QSize framed(694, 435);
+    QTest::newRow("fits: stays") << QRect(0, 0, 1920, 1054) << framed << QPoint(1, 538);
+    QTest::newRow("just fits") << QRect(0, 0, 695, 973) << framed << QPoint(1, 538);
+    QTest::newRow("too low: up") << QRect(0, 0, 1366, 742) << framed << QPoint(1, 307);
+    QTest::newRow("too wide and low") << QRect(0, 0, 640, 480) << framed << QPoint(0, 45);
+    QTest::newRow("panel on top and left") << QRect(40, 600, 1000, 600) << framed << QPoint(40, 600);
+    QTest::newRow("larger than the screen") << QRect(0, 0, 600, 400) << framed << QPoint(0, 0);
+    QTest::newRow("second screen") << QRect(-1280, 0, 1280, 1024) << framed << QPoint(-694, 538);
+}
+
+void TestWindow::fitted()
+{
+    QFETCH(QRect, free);
+    QFETCH(QSize, frame);
+    QFETCH(QPoint, expected);
+    QCOMPARE(lcl::fittedPosition({1, 538}, frame, free), expected);
 }
 
 void TestWindow::controls_data()
@@ -130,16 +158,30 @@ void TestWindow::enterPressesNothing()
     QVERIFY(w->Image1->Picture().isNull());
 }
 
-void TestWindow::spacePressesFocusedButton()
+void TestWindow::keyPressesFocusedButton_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+// Each key presses the focused button once, and makes no button the default.
+void TestWindow::keyPressesFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     Window w;
     w.type("20", "45", "30", "3");
     w->Button1->setFocus();
-    QTest::keyClick(w->Button1, Qt::Key_Space);
+    QTest::keyClick(w->Button1, Qt::Key(key), modifiers);
     QCOMPARE(w->Label10->text(), u"7.921"_qs);
+    QVERIFY(w->Image1->Picture().isNull());
     w->Button2->setFocus();
-    QTest::keyClick(w->Button2, Qt::Key_Space);
+    QTest::keyClick(w->Button2, Qt::Key(key), modifiers);
     QVERIFY(!w->Image1->Picture().isNull());
+    QVERIFY(!w->Button1->isDefault() && !w->Button2->isDefault());
 }
 
 BALLTHROW_TEST_MAIN(TestWindow)

@@ -3,12 +3,12 @@
 #include "application.h"
 
 #include "error.h"
+#include "errorreport.h"
 #include "float_mode.h"
 
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
-#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +82,8 @@ void TApplication::Dispatch(const std::function<void()> &handler) noexcept
     const FloatMode mode;
     try {
         handler();
+    } catch (const Error &e) {
+        ShowException(e.message());
     } catch (const std::exception &e) {
         ShowException(e.what());
     } catch (...) {
@@ -94,19 +96,24 @@ QString TApplication::reportText(const std::string &message)
     QString text = QString::fromStdString(message);
     if (!text.isEmpty() && !text.endsWith(u'.'))
         text += u'.';
+    // A typed control character would show as nothing, or cut the text short (NUL): each
+    // one but tab and the line breaks shows as its Unicode picture, U+2400 for NUL.
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            c = QChar(char16_t(0x2400 + c.unicode()));
+        else if (c.unicode() == 0x7f)
+            c = QChar(char16_t(0x2421));
+    }
     return text + QStringLiteral("\n\nPress OK to ignore and risk data corruption."
                                  "\nPress Cancel to kill the program.");
 }
 
 void TApplication::ShowException(const std::string &message)
 {
-    QMessageBox box(QMessageBox::Critical, Title(), reportText(message),
-                    QMessageBox::Ok | QMessageBox::Cancel, mainForm_);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);
+    ErrorReport box(Title(), reportText(message), mainForm_);
     // Any answer but OK kills the program there and then, as the report says: nothing runs
     // after it, not even the rest of the event that failed.
-    if (box.exec() != QMessageBox::Ok) {
+    if (box.exec() != QDialog::Accepted) {
         std::fflush(nullptr);
         std::_Exit(0);
     }

@@ -12,7 +12,12 @@ namespace lcl {
 
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string &message) : std::runtime_error(message), message_(message) {}
+    // The whole text, NULs included: what() ends at the first NUL of a typed field.
+    const std::string &message() const noexcept { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A text that is not a number: "\"abc\" is an invalid float".

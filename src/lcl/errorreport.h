@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The error report's dialog: the error icon, the report text and the buttons OK and Cancel.
+// The text is always plain text, whatever a field put into it, and wraps at any character
+// where a line has no place to break; the dialog is never larger than the screen's free
+// area, and the text scrolls in it should it still be too long. The text can be selected
+// with the mouse; Ctrl+C copies the selection, or the whole report when nothing is selected.
+#pragma once
+
+#include <QDialog>
+#include <QDialogButtonBox>
+
+class QPushButton;
+class QTextEdit;
+
+namespace lcl {
+
+class ErrorReport : public QDialog {
+    Q_OBJECT
+
+public:
+    ErrorReport(const QString &title, const QString &text, QWidget *parent);
+
+    QString text() const { return text_; }
+    QTextEdit *textView() const { return view_; }
+    QPushButton *button(QDialogButtonBox::StandardButton which) const;
+    QDialogButtonBox::StandardButtons standardButtons() const;
+    // The whole report as Ctrl+C copies it: title, text and buttons between rules.
+    QString copiedText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void fitToScreen();
+
+    QString text_;
+    QTextEdit *view_;
+    QDialogButtonBox *buttons_;
+};
+
+} // namespace lcl

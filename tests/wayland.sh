@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# The built program on Wayland: under a private headless weston, with Qt's Wayland platform,
+# driven through the accessibility bus of a private D-Bus session (wayland_drive.py): the
+# window with its caption, "Бросок" with the right results, and Cancel on the error report
+# ending the program with exit code 0. A screenshot of the compositor's output is kept.
+# Skips (77) only when weston is not installed or does not start.
+#
+#   wayland.sh BALLTHROW WORKDIR
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+if [ "${1:-}" = --in-session ]; then
+    shift
+    ballthrow=$1 work=$2 socket=$3
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+        timeout 60 "$ballthrow" >"$work/app.log" 2>&1 &
+    app=$!
+    shot() { cd "$work" && rm -f wayland-screenshot*.png && WAYLAND_DISPLAY=$socket timeout 10 weston-screenshooter \
+                 && mv wayland-screenshot*.png screen.png; }
+    export -f shot
+    export work socket
+    rc=0
+    timeout 60 "$python" "$(dirname "$0")/wayland_drive.py" "$(basename "$ballthrow")" bash -c shot || rc=$?
+    if [ "$rc" -ne 0 ]; then
+        kill "$app" 2>/dev/null || true
+        cat "$work/app.log" >&2
+        exit "$rc"
+    fi
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && { kill "$app"; echo "FAIL: the program did not end on Cancel" >&2; exit 1; }
+    code=0
+    wait "$app" || code=$?
+    [ "$code" = 0 ] || { echo "FAIL: exit code $code after Cancel, not 0" >&2; exit 1; }
+    echo "Cancel ended the program with exit code 0"
+    exit 0
+fi
+
+ballthrow=$1 work=$2
+command -v weston >/dev/null || { echo "SKIP: weston is not installed" >&2; exit 77; }
+# Debian's python3 carries the AT-SPI bindings; another python3 earlier on PATH may not.
+python=''
+for p in python3 /usr/bin/python3; do
+    if "$p" -c 'import pyatspi' 2>/dev/null; then python=$p; break; fi
+done
+[ -n "$python" ] || { echo "FAIL: no python3 with pyatspi (python3-pyatspi)" >&2; exit 1; }
+export python
+
+mkdir -p "$work"
+tmp=$(mktemp -d "$work/run.XXXXXX")
+chmod 700 "$tmp"
+weston_pid=''
+cleanup() {
+    set +e
+    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
+
+export XDG_RUNTIME_DIR=$tmp
+socket=ballthrow-$$
+# --debug lets weston-screenshooter take the output's picture, which --use-pixman draws.
+timeout 80 weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 --debug \
+    --width=1366 --height=768 >"$tmp/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 100); do
+    [ -S "$tmp/$socket" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -S "$tmp/$socket" ]; then
+    cat "$tmp/weston.log" >&2
+    echo "SKIP: the headless weston did not start" >&2
+    exit 77
+fi
+
+dbus-run-session -- bash "$0" --in-session "$ballthrow" "$work" "$socket" 2>&1 \
+    | grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon'
+rc=${PIPESTATUS[0]}
+[ "$rc" = 0 ] && echo "screenshot of the compositor's output in $work/screen.png"
+exit "$rc"
