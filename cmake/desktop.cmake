@@ -43,14 +43,16 @@ if(UNIX AND NOT APPLE)
     endif()
 endif()
 
-install(FILES ${res}/ballthrow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${res}/ballthrow.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size IN LISTS BALLTHROW_ICON_SIZES)
-    install(FILES ${res}/icons/ballthrow-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME ballthrow.png)
-endforeach()
-install(FILES ${res}/ballthrow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+if(NOT WIN32)
+    install(FILES ${res}/ballthrow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${res}/ballthrow.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    foreach(size IN LISTS BALLTHROW_ICON_SIZES)
+        install(FILES ${res}/icons/ballthrow-${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME ballthrow.png)
+    endforeach()
+    install(FILES ${res}/ballthrow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
 
 # The project's address, which the package and its changelog carry; it has none of its
 # own, so the placeholder stays until a packager sets theirs.
@@ -89,10 +91,18 @@ if(WIN32)
     # manifest from the resource script.
     target_sources(ballthrow PRIVATE ${res}/ballthrow.rc)
     set_property(SOURCE ${res}/ballthrow.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${res})
-    # `cmake --install` copies the Qt libraries and plugins the program needs beside it.
-    qt_generate_deploy_app_script(TARGET ballthrow FILENAME_VARIABLE deploy_script
-                                  NO_UNSUPPORTED_PLATFORM_ERROR)
-    install(SCRIPT ${deploy_script})
+    # The program's folder: the .exe, and the README and the licence as text Notepad opens.
+    target_link_options(ballthrow PRIVATE $<$<CONFIG:Release>:-s>)
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+    # With a shared Qt, `cmake --install` copies the Qt libraries and plugins the program
+    # needs beside it; a static Qt is inside the .exe already.
+    get_target_property(qt_core_type Qt6::Core TYPE)
+    if(NOT qt_core_type STREQUAL "STATIC_LIBRARY")
+        qt_generate_deploy_app_script(TARGET ballthrow FILENAME_VARIABLE deploy_script
+                                      NO_UNSUPPORTED_PLATFORM_ERROR)
+        install(SCRIPT ${deploy_script})
+    endif()
 endif()
 
 # cpack -G DEB: the libraries it links come from dpkg-shlibdeps; the Russian texts need a

@@ -13,4 +13,8 @@ if(BALLTHROW_LONG_DOUBLE_IS_X87 AND NOT BALLTHROW_PORTABLE_EXTENDED)
     ballthrow_warnings(tst_extended_diff)
     add_test(NAME tst_extended_diff COMMAND tst_extended_diff 100000)
     set_tests_properties(tst_extended_diff PROPERTIES TIMEOUT 300)
+    # The table is the same when the process runs at 53-bit precision, as Windows may.
+    add_test(NAME core_cases_precision53
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:core_cases>
+                     "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -P ${CMAKE_CURRENT_LIST_DIR}/same_lines.cmake)
 endif()

@@ -4,9 +4,12 @@
 // the program builds for: the reader, the display rule, the hit check and the plot's
 // coordinates. Prints one line per case; the lines of two platforms must be identical.
 // A case with an expected text fails the run when its line does not contain it.
+//   core_cases [--precision 53]   the option first sets the x87 precision control to 53
+//                                 bits, as Windows and its DLLs may: the lines stay the same
 #include "ballistics.h"
 #include "geometry.h"
 #include "lcl/error.h"
+#include "lcl/float_mode.h"
 #include "lcl/numtext.h"
 
 #include <bit>
@@ -54,8 +57,10 @@ const char *words(ballistics::Verdict v)
 std::string number(double d) { return lcl::floatToStr(d, comma) + " " + hex(d); }
 
 // The result of f, or the message of the error it raises.
+// Each case runs as a press does, in the mode the click dispatch sets.
 std::string outcome(const std::function<std::string()> &f)
 {
+    const lcl::FloatMode mode;
     try {
         return f();
     } catch (const lcl::Error &e) {
@@ -145,10 +150,33 @@ void wall(double S, double H, const std::string &expected = "")
     }, expected.empty() ? "" : "-> " + expected);
 }
 
+// The x87 precision control at 53 bits, the rest of the control word as it is.
+bool setPrecision53()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    std::uint16_t cw;
+    asm volatile("fnstcw %0" : "=m"(cw));
+    cw = static_cast<std::uint16_t>((cw & ~0x0300u) | 0x0200u);
+    asm volatile("fldcw %0" : : "m"(cw));
+    return true;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--precision" && std::string(argv[2]) == "53") {
+        if (!setPrecision53()) {
+            std::printf("no x87 here\n");
+            return 1;
+        }
+    } else if (argc != 1) {
+        std::printf("usage: core_cases [--precision 53]\n");
+        return 2;
+    }
     add("PI", [] { return hex(ballistics::PI); }, "4000:c8f5c28f5c28f5c3");
     add("G", [] { return hex(ballistics::G); }, "4002:9cf5c28f5c28f5c3");
     for (const double A : {45.0, 30.0, 90.0, 1e-300, 123456.789, 1e15})

@@ -4,6 +4,7 @@
 
 #include "error.h"
 #include "errorreport.h"
+#include "float_mode.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -90,6 +91,7 @@ QString TApplication::Title() const
 
 void TApplication::Dispatch(const std::function<void()> &handler) noexcept
 {
+    const FloatMode mode;
     try {
         handler();
     } catch (const Error &e) {

@@ -1,0 +1,59 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by cross/run: a static Qt for MinGW-w64 (Core, Gui, Widgets, the windows platform
+# plugin, the vista style) from Debian's qt6-base source, the same version as the host's Qt,
+# whose moc, rcc and uic the cross build runs. Cached in $cache, keyed by that version and a
+# hash of the options and the compiler; about 3,500 CPU-seconds to build
+# (13 minutes with 10 jobs on 15 cores; an estimated half hour on 2).
+# shellcheck shell=bash
+
+qt_options=(
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    # What the program does not use.
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_testlib=OFF -DFEATURE_concurrent=OFF
+    -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF
+    # The copies bundled with Qt, not the host's.
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_textmarkdownreader=OFF
+    # Debian's repack dropped wintab, which tablet events need.
+    -DFEATURE_tabletevent=OFF
+    # No OpenGL: FEATURE_opengl=OFF alone leaves dynamic GL on, and qwindowswindow.cpp
+    # then does not compile.
+    -DINPUT_opengl=no -DFEATURE_dynamicgl=OFF -DFEATURE_opengl_dynamic=OFF
+    # Without direct2d, DirectWrite 3 leaves QWindowsDirectWriteFontDatabase unresolved.
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
+)
+
+# Prints the prefix of the static Qt, building it first unless the cache has it; with
+# --cached, fails instead of building.
+windows_qt() {
+    local version key prefix
+    version=$(source_version qt6-base-dev)
+    [ -n "$version" ] || { echo "the host's Qt (qt6-base-dev) is not installed" >&2; return 1; }
+    key=$( (printf '%s\n' "${qt_options[@]}"; dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix) |
+        sha256sum | cut -c1-12)
+    prefix=$cache/x86_64-w64-mingw32/qt-${version#*:}-$key
+    if [ ! -f "$prefix/done" ]; then
+        [ "${1:-}" != --cached ] || return 1
+        local src jobs=$(nproc) build=$cache/x86_64-w64-mingw32/qt-build
+        [ "$jobs" -gt 10 ] && jobs=10
+        src=$(fetch_source qt6-base "$version") || return 1
+        echo "building a static Qt for Windows in $prefix (about 3,500 CPU-seconds; log in $build)" >&2
+        rm -rf "$build" "$prefix" && mkdir -p "$build"
+        (cd "$build" &&
+            nice cmake -S "$src" -B . -G Ninja "${qt_options[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
+                -DCMAKE_TOOLCHAIN_FILE="$OLDPWD/cross/x86_64-w64-mingw32.cmake" \
+                -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc-posix \
+                -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+                >configure.log 2>&1 &&
+            nice cmake --build . --parallel "$jobs" >build.log 2>&1 &&
+            cmake --install . >install.log 2>&1) ||
+            { echo "building Qt for Windows failed; see $build/*.log" >&2; return 1; }
+        rm -rf "$build"
+        touch "$prefix/done"
+    fi
+    echo "$prefix"
+}

@@ -1,0 +1,27 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# cmake -DPROGRAM=core_cases [-DEMULATOR=...] -P same_lines.cmake: the table of cases with the
+# x87 precision control the process starts with and with it set to 53 bits, line for line.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} OUTPUT_VARIABLE plain RESULT_VARIABLE rc1)
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --precision 53 OUTPUT_VARIABLE pc53 RESULT_VARIABLE rc2)
+if(NOT plain STREQUAL pc53)
+    string(REPLACE "\n" ";" a "${plain}")
+    string(REPLACE "\n" ";" b "${pc53}")
+    list(LENGTH a n)
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE ${last})
+        list(GET a ${i} la)
+        list(GET b ${i} lb)
+        if(NOT la STREQUAL lb)
+            message("  ${la}\n53: ${lb}")
+        endif()
+    endforeach()
+    message(FATAL_ERROR "the table differs at 53-bit precision")
+endif()
+if(NOT rc1 EQUAL 0 OR NOT rc2 EQUAL 0)
+    message(FATAL_ERROR "core_cases failed (exit codes ${rc1}, ${rc2})")
+endif()
+string(REGEX MATCHALL "\n" lines "${plain}")
+list(LENGTH lines n)
+message("the same ${n} lines at 53-bit precision")
