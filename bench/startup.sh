@@ -23,6 +23,7 @@ Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$out/display"
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$out"' EXIT
 for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+[ -s "$out/display" ] || { echo "Xvfb gave no display number within 10 s" >&2; exit 1; }
 export DISPLAY=":$(cat "$out/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$out/runtime"
 mkdir -m 700 "$out/runtime"
 

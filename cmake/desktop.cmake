@@ -12,13 +12,16 @@ set(BALLTHROW_ICON_SIZES 16 32 48 64 128 256)
 set(BALLTHROW_WINDOW_ICON_SIZES 16 32 48 64)
 set(res ${PROJECT_SOURCE_DIR}/resources)
 
-# The window icon, from the same renders the desktop gets. The library carries it, so the
+# The window icon, from the same renders the desktop gets, as their raw RGBA pixels
+# (resources/render-icons.sh) stored uncompressed: the program wraps them in images as they
+# lie in the binary, with no PNG to decode at start-up. The library carries it, so the
 # tests' windows have it too.
 set(icon_files)
 foreach(size IN LISTS BALLTHROW_WINDOW_ICON_SIZES)
-    list(APPEND icon_files ${res}/icons/ballthrow-${size}.png)
+    list(APPEND icon_files ${res}/icons/ballthrow-${size}.rgba)
 endforeach()
-qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files})
+qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files}
+                 OPTIONS --no-compress)
 # The start-up loads exactly these: the list is written only above.
 list(JOIN BALLTHROW_WINDOW_ICON_SIZES "," window_icon_sizes)
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/lcl/application.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/src
@@ -28,6 +31,16 @@ set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/lcl/application.cpp DIRECTORY ${PR
 # needs no search path of its own (Debian's policy asks for none).
 if(UNIX AND NOT APPLE)
     set_property(TARGET ballthrow PROPERTY INSTALL_RPATH "")
+    # A stripped install (cpack, cmake --install --strip) drops the compilers' version
+    # strings too, as Debian's own packages do.
+    if(CMAKE_STRIP)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ballthrow>\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endif()")
+    endif()
 endif()
 
 if(NOT WIN32)
@@ -39,6 +52,37 @@ if(NOT WIN32)
                 RENAME ballthrow.png)
     endforeach()
     install(FILES ${res}/ballthrow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+
+# The project's address, which the package and its changelog carry; it has none of its
+# own, so the placeholder stays until a packager sets theirs.
+set(BALLTHROW_MAINTAINER "The ballthrow developers <ballthrow@localhost>" CACHE STRING
+    "Maintainer of the Debian package and signer of its changelog: Name <address>")
+
+if(UNIX AND NOT APPLE)
+    # The manual page, the copyright file in Debian's machine-readable format and the
+    # changelog, compressed as Debian wants them (gzip -9n: no name or time stamp inside).
+    file(STRINGS ${res}/debian/changelog.in top LIMIT_COUNT 1)
+    if(NOT top MATCHES "^ballthrow \\(${PROJECT_VERSION}\\) ")
+        message(FATAL_ERROR "resources/debian/changelog.in has no entry for ${PROJECT_VERSION} on top")
+    endif()
+    find_program(GZIP_EXECUTABLE gzip REQUIRED)
+    configure_file(${res}/ballthrow.1.in ballthrow.1 @ONLY)
+    configure_file(${res}/debian/changelog.in changelog @ONLY)
+    set(gzipped)
+    foreach(name ballthrow.1 changelog)
+        set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+        add_custom_command(OUTPUT ${out}
+            COMMAND ${GZIP_EXECUTABLE} -9nkf ${name}
+            DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${name}
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+        list(APPEND gzipped ${out})
+    endforeach()
+    add_custom_target(ballthrow_docs ALL DEPENDS ${gzipped})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ballthrow.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # A native package: its changelog is changelog.gz, not changelog.Debian.gz.
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${res}/debian/copyright
+            DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 if(WIN32)
@@ -65,15 +109,22 @@ endif()
 # font with Cyrillic glyphs, which nothing links against.
 set(CPACK_PACKAGE_NAME ballthrow)
 set(CPACK_PACKAGE_VENDOR "ballthrow developers")
-set(CPACK_PACKAGE_CONTACT "ballthrow developers <ballthrow@localhost>")
+set(CPACK_PACKAGE_CONTACT "${BALLTHROW_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BALLTHROW_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Ballistics exercise: throw a ball at a wall")
-set(CPACK_PACKAGE_DESCRIPTION "Type the speed and angle of a throw, the distance to a wall and its height:
-the program shows the ball's height at the wall, whether it strikes the wall, passes over
-it or falls short, and draws the flight. The interface is in Russian.")
+set(CPACK_PACKAGE_DESCRIPTION "Type the speed and angle of a throw, the distance to a wall and its
+height: the program shows the ball's height at the wall, whether it strikes
+the wall, passes over it or falls short, and draws the flight. The interface
+is in Russian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# MPFR loaded at the first press is no link dependency dpkg-shlibdeps could see.
+get_target_property(lazy_mpfr ballthrow BALLTHROW_LAZY_MPFR)
+if(lazy_mpfr MATCHES "^lib(.+)\\.so\\.([0-9]+)$")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", lib${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+endif()
 include(CPack)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Renders ballthrow.svg to the application icon's PNG sizes (icons/) and to the Windows
-# icon ballthrow.ico (the six sizes, 256 stored as PNG). The renders are committed, so
+# Renders ballthrow.svg to the application icon's PNG sizes (icons/), the window's sizes
+# also as raw pixels, and to the Windows icon ballthrow.ico (the six sizes, 256 stored as
+# PNG). The renders are committed, so
 # building needs no SVG renderer: run this after changing the SVG.
 # Needs rsvg-convert (librsvg2-bin) and ImageMagick (imagemagick).
 set -euo pipefail
@@ -18,3 +19,8 @@ for n in "${sizes[@]}"; do
 done
 # The ICO writer stores the 256 pixel image as PNG and the smaller ones as bitmaps.
 "$im" "${pngs[@]}" ballthrow.ico
+# The window's own sizes (BALLTHROW_WINDOW_ICON_SIZES in cmake/desktop.cmake) also as raw
+# 8-bit RGBA, which the program wraps as they are (QImage::Format_RGBA8888).
+for n in $(sed -n 's/^set(BALLTHROW_WINDOW_ICON_SIZES \(.*\))$/\1/p' ../cmake/desktop.cmake); do
+    "$im" "icons/ballthrow-$n.png" -depth 8 "RGBA:icons/ballthrow-$n.rgba"
+done

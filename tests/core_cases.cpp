@@ -121,8 +121,17 @@ void flight(double V0, double A, const std::string &expected = "")
         std::string s = std::to_string(points.size()) + " points";
         for (const std::size_t i : {0, 1, 2, 99, 199, 499, 1000})
             if (i < points.size())
-                s += " " + std::to_string(i + 1) + ":(" + std::to_string(points[i].first) + ","
-                     + std::to_string(points[i].second) + ")";
+            {
+                // Appended piece by piece: GCC 12 at -O3 takes `" " + std::to_string(..)`
+                // for an overlapping copy (a false -Wrestrict).
+                s += ' ';
+                s += std::to_string(i + 1);
+                s += ":(";
+                s += std::to_string(points[i].first);
+                s += ',';
+                s += std::to_string(points[i].second);
+                s += ')';
+            }
         char digest[24];
         std::snprintf(digest, sizeof digest, " #%016" PRIx64, sum);
         return s + digest + error;

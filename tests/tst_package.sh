@@ -3,11 +3,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a user installs: `cmake --install` puts every file in its standard place, and the
 # Debian package built by CPack carries them with computed dependencies; its binary,
-# unpacked into a scratch root, starts and, as a real window, ends when told to.
+# unpacked into a scratch root, starts and, as a real window, ends when told to. lintian
+# finds no error or warning in the package and, in an optimised build, hardening-check
+# finds every hardening feature in its binary; without those two tools the rest is checked
+# and the test ends as skipped (77).
 #
-#   tst_package.sh BUILD_DIR WORKDIR REALWINDOW_SCRIPT
+#   tst_package.sh BUILD_DIR WORKDIR REALWINDOW_SCRIPT BUILD_TYPE CXX_COMPILER
 set -euo pipefail
-build=$1 work=$2 realwindow=$3
+build=$1 work=$2 realwindow=$3 build_type=$4 cxx=$5
 rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -48,7 +51,7 @@ debs=("$work"/cpack/ballthrow_*.deb)
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+for dep in fonts-dejavu-core libmpfr6 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "the package does not depend on $dep"
 done
 
@@ -56,8 +59,12 @@ echo "== dpkg-deb -x"
 dpkg-deb -x "$deb" "$work/unpacked"
 check_tree "$work/unpacked/usr" "the package"
 bin=$work/unpacked/usr/bin/ballthrow
-! ldd "$bin" | grep 'not found' || fail "the packaged binary misses libraries"
-! readelf -d "$bin" | grep -E 'RPATH|RUNPATH' || fail "the packaged binary carries a library search path"
+# The tools' output is taken first, so that their own failure fails the test.
+libraries=$(ldd "$bin") || fail "ldd cannot read the packaged binary"
+! grep 'not found' <<<"$libraries" || fail "the packaged binary misses libraries"
+dynamic=$(readelf -d "$bin") || fail "readelf cannot read the packaged binary"
+grep -q NEEDED <<<"$dynamic" || fail "readelf shows no libraries the packaged binary needs"
+! grep -E 'RPATH|RUNPATH' <<<"$dynamic" || fail "the packaged binary carries a library search path"
 
 # Started without a display it keeps running until it is stopped: 124 is timeout's word
 # for "still running", anything else means it failed to start.
@@ -69,3 +76,46 @@ QT_QPA_PLATFORM=offscreen timeout 3 "$bin" >"$work/offscreen.log" 2>&1 || rc=$?
 # The built layout tells where to click (the reference tool of the build tree).
 bash "$realwindow" error-escape "$bin" "$build/tests/realwindow_reference" "$work/realwindow"
 echo "the package is complete"
+
+skipped=()
+echo "== lintian"
+if command -v lintian >/dev/null; then
+    # The project has no mail address of its own: the placeholder maintainer's address is
+    # the one thing lintian may flag (in the control file and the changelog's signature).
+    allowed='^$'
+    maintainer=$(dpkg-deb -f "$deb" Maintainer)
+    [[ $maintainer == *@localhost\> ]] &&
+        allowed='^E: ballthrow: bogus-mail-host(-in-debian-changelog)? '
+    report=$(lintian --fail-on none --display-info "$deb" 2>&1) ||
+        { echo "$report" >&2; fail "lintian failed"; }
+    grep -v 'running with root privileges' <<<"$report" || true
+    ! grep -E '^[EW]: ' <<<"$report" | grep -Ev "$allowed" >/dev/null ||
+        fail "lintian finds errors or warnings in the package"
+else
+    skipped+=(lintian)
+fi
+
+echo "== hardening-check"
+case $build_type in
+Release | RelWithDebInfo | MinSizeRel)
+    if command -v hardening-check >/dev/null; then
+        # The control-flow marking is the AND of every object linked: where the C library's
+        # start files lack it (Debian 12's do), no program can have it, so it is required
+        # only where they have it.
+        skip_cf=()
+        start=$("$cxx" -print-file-name=Scrt1.o)
+        readelf -n "$start" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || {
+            skip_cf=(--nocfprotection)
+            echo "(control-flow protection not required: $start has no IBT/SHSTK marking)"
+        }
+        hardening-check "${skip_cf[@]}" "$bin" || fail "hardening-check finds the packaged binary unprotected"
+    else
+        skipped+=(hardening-check)
+    fi ;;
+*) echo "(not for a $build_type build: _FORTIFY_SOURCE needs the optimiser)" ;;
+esac
+
+if [ ${#skipped[@]} -gt 0 ]; then
+    echo "SKIP: ${skipped[*]} not installed (Debian: lintian, devscripts)" >&2
+    exit 77
+fi

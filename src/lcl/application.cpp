@@ -8,7 +8,10 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QLocale>
+#include <QPixmap>
+#include <QResource>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,10 +58,19 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     // The icon as drawn for each size, so that the small ones stay sharp; the sizes are the
-    // ones the resources hold (cmake/desktop.cmake says which and why).
+    // ones the resources hold (cmake/desktop.cmake says which and why). Each is the render's
+    // raw RGBA pixels, stored uncompressed: the image wraps them where they lie, with
+    // nothing to decode (a PNG's decoding, and Qt loading every image format plugin to
+    // detect its format, were most of what the icon cost at start-up).
     QIcon icon;
-    for (const int size : {BALLTHROW_WINDOW_ICON_SIZES})
-        icon.addFile(QStringLiteral(":/icons/ballthrow-%1.png").arg(size), QSize(size, size));
+    for (const int size : {BALLTHROW_WINDOW_ICON_SIZES}) {
+        const QResource pixels(QStringLiteral(":/icons/ballthrow-%1.rgba").arg(size));
+        if (pixels.compressionAlgorithm() != QResource::NoCompression
+            || pixels.size() != qint64{size} * size * 4)
+            continue; // the window has no icon of that size rather than a garbled one
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(pixels.data(), size, size, QImage::Format_RGBA8888)));
+    }
     QApplication::setWindowIcon(icon);
     // Lets window managers (Wayland's among them) match the window with its desktop entry
     // and so with the installed icon.

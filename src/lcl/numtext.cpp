@@ -61,8 +61,15 @@ Extended scale(Extended v, std::int32_t n)
 
 double strToFloat(std::string_view text, const Separators &sep)
 {
+    // Appended piece by piece: GCC 12 at -O3 takes `"\"" + std::string(text)` for an
+    // overlapping copy (a false -Wrestrict).
     const auto notANumber = [text]() -> ConvertError {
-        return ConvertError("\"" + std::string(text) + "\" is an invalid float");
+        std::string message;
+        message.reserve(text.size() + 24);
+        message += '"';
+        message += text;
+        message += "\" is an invalid float";
+        return ConvertError(message);
     };
 
     const std::string d = utf8(sep.decimal);
@@ -73,8 +80,10 @@ double strToFloat(std::string_view text, const Separators &sep)
         throw notANumber();
 
     std::string s(text);
-    if (const auto at = s.find(d); at != std::string::npos)
-        s.replace(at, d.size(), ".");
+    if (const auto at = s.find(d); at != std::string::npos) {
+        s[at] = '.';
+        s.erase(at + 1, d.size() - 1);
+    }
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
         ++b;
