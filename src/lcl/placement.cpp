@@ -4,7 +4,6 @@
 #include "placement.h"
 
 #include <QEvent>
-#include <QWindow>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
