@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a press costs, piece by piece and as a whole through the real click on a shown window
 // (offscreen unless QT_QPA_PLATFORM says otherwise).
-#include "ballistics.h"
-#include "lcl/application.h"
-#include "lcl/canvas.h"
-#include "lcl/image.h"
-#include "lcl/numtext.h"
-#include "plot.h"
+#include "ballistics/ballistics.h"
+#include "forms/application.h"
+#include "forms/canvas.h"
+#include "forms/image.h"
+#include "numtext/numtext.h"
+#include "plot/plot.h"
 #include "original_plot.h"
-#include "unit1.h"
+#include "unit1/unit1.h"
 
 #include <QFont>
 #include <QImage>
@@ -31,10 +31,10 @@ QString local(QString text)
 void BM_ParameterRead(benchmark::State &state)
 {
     const QString fields[] = {"20", "45", local("30.5"), "3"};
-    const lcl::Separators &sep = lcl::Application->UserSeparators();
+    const numtext::Separators &sep = lcl::Application->UserSeparators();
     for (auto _ : state) {
         for (const QString &f : fields)
-            benchmark::DoNotOptimize(lcl::strToFloat(f.toStdString(), sep));
+            benchmark::DoNotOptimize(numtext::strToFloat(f.toStdString(), sep));
     }
 }
 BENCHMARK(BM_ParameterRead);
@@ -53,10 +53,10 @@ BENCHMARK(BM_HitCheck);
 void BM_DisplayRule(benchmark::State &state)
 {
     double L = 7.921;
-    const lcl::Separators &sep = lcl::Application->UserSeparators();
+    const numtext::Separators &sep = lcl::Application->UserSeparators();
     for (auto _ : state) {
         benchmark::DoNotOptimize(L);
-        benchmark::DoNotOptimize(lcl::floatToStr(L, sep));
+        benchmark::DoNotOptimize(numtext::floatToStr(L, sep));
     }
 }
 BENCHMARK(BM_DisplayRule);

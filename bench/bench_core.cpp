@@ -3,10 +3,10 @@
 // What one press costs in the computation core, with whichever extended type the build
 // chose: the parameter read, the hit check and the plot's coordinates. Build it in the
 // default and in the portable configuration and compare (README.md).
-#include "ballistics.h"
-#include "geometry.h"
-#include "lcl/extended.h"
-#include "lcl/numtext.h"
+#include "ballistics/ballistics.h"
+#include "geometry/geometry.h"
+#include "arithmetic/extended.h"
+#include "numtext/numtext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,14 +16,14 @@
 
 namespace {
 
-const lcl::Separators comma{U',', U'\u00a0'};
+const numtext::Separators comma{U',', U'\u00a0'};
 
 // The four fields of a press: V0, A, S, H.
 void read(benchmark::State &state, std::array<std::string_view, 4> fields)
 {
     for (auto _ : state)
         for (const std::string_view text : fields)
-            benchmark::DoNotOptimize(lcl::strToFloat(text, comma));
+            benchmark::DoNotOptimize(numtext::strToFloat(text, comma));
 }
 
 void Reader(benchmark::State &state) { read(state, {"20", "45", "30", "3"}); }
@@ -55,8 +55,8 @@ void PlotCoordinates(benchmark::State &state)
 // One rounding operation alone, for scale.
 void Multiply(benchmark::State &state)
 {
-    lcl::Extended x = 1.0000001;
-    const lcl::Extended y = 0.9999999;
+    arithmetic::Extended x = 1.0000001;
+    const arithmetic::Extended y = 0.9999999;
     for (auto _ : state) {
         x = x * y;
         benchmark::DoNotOptimize(x);
@@ -65,7 +65,7 @@ void Multiply(benchmark::State &state)
 
 void Sine(benchmark::State &state)
 {
-    const lcl::Extended r = ballistics::radians(45);
+    const arithmetic::Extended r = ballistics::radians(45);
     for (auto _ : state)
         benchmark::DoNotOptimize(sin(r));
 }

@@ -20,11 +20,11 @@ set(icon_files)
 foreach(size IN LISTS BALLTHROW_WINDOW_ICON_SIZES)
     list(APPEND icon_files ${res}/icons/ballthrow-${size}.rgba)
 endforeach()
-qt_add_resources(ballthrow_lib ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files}
+qt_add_resources(ballthrow_forms ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files}
                  OPTIONS --no-compress)
 # The start-up loads exactly these: the list is written only above.
 list(JOIN BALLTHROW_WINDOW_ICON_SIZES "," window_icon_sizes)
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/lcl/application.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/src
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/forms/application.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/src/forms
              APPEND PROPERTY COMPILE_DEFINITIONS BALLTHROW_WINDOW_ICON_SIZES=${window_icon_sizes})
 
 # The program links only libraries from the system's own folders: the installed binary
@@ -122,9 +122,4 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
-# MPFR loaded at the first press is no link dependency dpkg-shlibdeps could see.
-get_target_property(lazy_mpfr ballthrow BALLTHROW_LAZY_MPFR)
-if(lazy_mpfr MATCHES "^lib(.+)\\.so\\.([0-9]+)$")
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", lib${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
-endif()
 include(CPack)

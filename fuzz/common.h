@@ -4,7 +4,7 @@
 // between doubles counted in representable values.
 #pragma once
 
-#include "lcl/numtext.h"
+#include "numtext/numtext.h"
 
 #include <bit>
 #include <cmath>
@@ -17,7 +17,7 @@ namespace fuzz {
 
 // Decimal separators the reader meets in practice, one of them two bytes long in UTF-8 and
 // one three bytes long; group separators including none and the same as the decimal one.
-inline lcl::Separators separators(std::uint8_t choice)
+inline numtext::Separators separators(std::uint8_t choice)
 {
     static constexpr char32_t decimal[] = {U'.', U',', U'\u066b', U'\''};
     static constexpr char32_t group[] = {U'\0', U',', U'.', U' ', U'\u00a0', U'\u2019', U'\''};

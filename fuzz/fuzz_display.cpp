@@ -6,7 +6,7 @@
 // Input: eight bytes of the double's bit pattern, then one byte choosing the separators.
 #include "common.h"
 
-#include "lcl/error.h"
+#include "arithmetic/error.h"
 
 #include <cfloat>
 #include <cmath>
@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::memcpy(&value, data, 8);
     if (!std::isfinite(value))
         return 0;
-    const lcl::Separators sep = fuzz::separators(size > 8 ? data[8] : 0);
+    const numtext::Separators sep = fuzz::separators(size > 8 ? data[8] : 0);
     const std::string d = fuzz::utf8(sep.decimal);
 
-    const std::string text = lcl::floatToStr(value, sep);
+    const std::string text = numtext::floatToStr(value, sep);
     const std::string plain = withPoint(text, d);
     if (plain.find(d) != std::string::npos && d != ".")
         fuzz::fail("more than one decimal separator", text);
@@ -90,14 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     long double back = 0;
     try {
-        back = lcl::strToFloat(text, sep);
-    } catch (const lcl::FloatError &e) {
+        back = numtext::strToFloat(text, sep);
+    } catch (const arithmetic::FloatError &e) {
         // Rounding the largest doubles to 15 digits goes past the double range, so their
         // text overflows the reader; it must still be that close to the value.
         back = std::strtold(plain.c_str(), nullptr);
-        if (e.kind() != lcl::FloatError::Kind::Overflow || std::fabs(back) <= DBL_MAX)
+        if (e.kind() != arithmetic::FloatError::Kind::Overflow || std::fabs(back) <= DBL_MAX)
             fuzz::fail("the text does not read back", text, e.what());
-    } catch (const lcl::Error &e) {
+    } catch (const arithmetic::Error &e) {
         fuzz::fail("the text does not read back", text, e.what());
     }
     // One unit of the last place shown, plus the reader's own few units of a double.

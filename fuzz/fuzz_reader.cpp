@@ -6,7 +6,7 @@
 // of ten is out of range). Input: one byte choosing the separators, then the text.
 #include "common.h"
 
-#include "lcl/error.h"
+#include "arithmetic/error.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -27,7 +27,7 @@ struct Expected {
 // length limit, then one regular expression. RE2 matches in linear time and is not
 // instrumented, so the run's time and coverage go to the reader; Latin-1 makes every byte
 // one character, whatever the text's encoding.
-Expected expected(const std::string &text, const lcl::Separators &sep)
+Expected expected(const std::string &text, const numtext::Separators &sep)
 {
     Expected e;
     const std::string d = fuzz::utf8(sep.decimal);
@@ -97,15 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const lcl::Separators sep = fuzz::separators(data[0]);
+    const numtext::Separators sep = fuzz::separators(data[0]);
     const std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
     const Expected want = expected(text, sep);
 
     double got = 0;
     bool overflow = false;
     try {
-        got = lcl::strToFloat(text, sep);
-    } catch (const lcl::ConvertError &e) {
+        got = numtext::strToFloat(text, sep);
+    } catch (const arithmetic::ConvertError &e) {
         if (want.number)
             fuzz::fail("a number was rejected", text);
         // The message travels as a C string: a text with a NUL shows up to the NUL.
@@ -113,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (std::strcmp(e.what(), message.c_str()) != 0)
             fuzz::fail("wrong message", text, e.what());
         return 0;
-    } catch (const lcl::FloatError &e) {
-        if (e.kind() != lcl::FloatError::Kind::Overflow)
+    } catch (const arithmetic::FloatError &e) {
+        if (e.kind() != arithmetic::FloatError::Kind::Overflow)
             fuzz::fail("a fault other than overflow", text, e.what());
         overflow = true;
     } catch (...) {

@@ -6,9 +6,9 @@
 // (tests/tst_differential_canvas) and measured against (bench/).
 #pragma once
 
-#include "ballistics.h"
-#include "geometry.h"
-#include "lcl/canvas.h"
+#include "ballistics/ballistics.h"
+#include "geometry/geometry.h"
+#include "forms/canvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -169,7 +169,7 @@ using geometry::originX;
 using geometry::originY;
 using geometry::pixel;
 using geometry::plus;
-using lcl::Extended;
+using arithmetic::Extended;
 
 inline QString tickLabel(std::int32_t N)
 {

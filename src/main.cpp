@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lcl/application.h"
-#include "unit1.h"
+#include "forms/application.h"
+#include "unit1/unit1.h"
 
 int main(int argc, char *argv[])
 {

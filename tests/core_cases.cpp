@@ -6,11 +6,11 @@
 // A case with an expected text fails the run when its line does not contain it.
 //   core_cases [--precision 53]   the option first sets the x87 precision control to 53
 //                                 bits, as Windows and its DLLs may: the lines stay the same
-#include "ballistics.h"
-#include "geometry.h"
-#include "lcl/error.h"
-#include "lcl/float_mode.h"
-#include "lcl/numtext.h"
+#include "ballistics/ballistics.h"
+#include "geometry/geometry.h"
+#include "arithmetic/error.h"
+#include "arithmetic/float_mode.h"
+#include "numtext/numtext.h"
 
 #include <bit>
 #include <cinttypes>
@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-using lcl::Extended;
-using lcl::Separators;
+using arithmetic::Extended;
+using numtext::Separators;
 
 namespace {
 
@@ -54,16 +54,16 @@ const char *words(ballistics::Verdict v)
 }
 
 // A double as the user sees it (comma) and as its bits.
-std::string number(double d) { return lcl::floatToStr(d, comma) + " " + hex(d); }
+std::string number(double d) { return numtext::floatToStr(d, comma) + " " + hex(d); }
 
 // The result of f, or the message of the error it raises.
 // Each case runs as a press does, in the mode the click dispatch sets.
 std::string outcome(const std::function<std::string()> &f)
 {
-    const lcl::FloatMode mode;
+    const arithmetic::FloatMode mode;
     try {
         return f();
-    } catch (const lcl::Error &e) {
+    } catch (const arithmetic::Error &e) {
         return std::string("error: ") + e.what();
     }
 }
@@ -83,12 +83,12 @@ void add(const std::string &what, const std::function<std::string()> &f, const s
 void reader(const std::string &text, const Separators &sep, const std::string &expected = "")
 {
     add("read \"" + text + "\"" + (sep.decimal == U',' ? " (comma)" : " (point)"),
-        [&] { return number(lcl::strToFloat(text, sep)); }, expected.empty() ? "" : "-> " + expected);
+        [&] { return number(numtext::strToFloat(text, sep)); }, expected.empty() ? "" : "-> " + expected);
 }
 
 void display(double d, const std::string &expected = "")
 {
-    add("show " + hex(d), [d] { return lcl::floatToStr(d, comma); }, expected.empty() ? "" : "-> " + expected);
+    add("show " + hex(d), [d] { return numtext::floatToStr(d, comma); }, expected.empty() ? "" : "-> " + expected);
 }
 
 void hit(double V0, double A, double S, double H, const std::string &expected = "")
@@ -112,7 +112,7 @@ void flight(double V0, double A, const std::string &expected = "")
         std::string error;
         try {
             ballistics::flight(V0, A, [&points](std::int32_t X, std::int32_t Y) { points.emplace_back(X, Y); });
-        } catch (const lcl::Error &e) {
+        } catch (const arithmetic::Error &e) {
             error = std::string(" error: ") + e.what();
         }
         std::uint64_t sum = 14695981039346656037u;

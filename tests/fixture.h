@@ -5,10 +5,10 @@
 // the error report and remembers what it showed.
 #pragma once
 
-#include "lcl/application.h"
-#include "lcl/errorreport.h"
-#include "lcl/numtext.h"
-#include "unit1.h"
+#include "forms/application.h"
+#include "forms/errorreport.h"
+#include "numtext/numtext.h"
+#include "unit1/unit1.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -98,5 +98,5 @@ private:
     Seen seen_;
 };
 
-inline const lcl::Separators commaSeparators{U',', U'\u00a0'};
-inline const lcl::Separators pointSeparators{U'.', U','};
+inline const numtext::Separators commaSeparators{U',', U'\u00a0'};
+inline const numtext::Separators pointSeparators{U'.', U','};

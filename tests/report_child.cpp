@@ -3,9 +3,9 @@
 // Starts up as the program does, types abc into the first field, presses "Бросок" and
 // answers the error report as argv[1] says: ok, cancel, escape or close. Prints what it
 // saw, so the test can tell an ended program from one still running.
-#include "lcl/application.h"
-#include "lcl/errorreport.h"
-#include "unit1.h"
+#include "forms/application.h"
+#include "forms/errorreport.h"
+#include "unit1/unit1.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface: which pixels a line, a rectangle and a text cell cover.
-#include "lcl/canvas.h"
+#include "forms/canvas.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -7,9 +7,9 @@
 // here. Sine, cosine and tangent are correctly rounded in the program too, so they are no
 // exception: the reference takes them from MPFR on its own values, and a slip in the
 // program's way to them (its conversions to and from MPFR, its exponent range) shows as well.
-#include "ballistics.h"
-#include "geometry.h"
-#include "lcl/error.h"
+#include "ballistics/ballistics.h"
+#include "geometry/geometry.h"
+#include "arithmetic/error.h"
 
 #include <QTest>
 
@@ -22,7 +22,7 @@
 #include <random>
 #include <vector>
 
-using lcl::FloatError;
+using arithmetic::FloatError;
 using Kind = FloatError::Kind;
 
 namespace {
@@ -94,7 +94,7 @@ public:
 
     // The x87 encoding, to compare with the program's constants whatever the platform's
     // long double is.
-    lcl::ExtendedBits bits() const
+    arithmetic::ExtendedBits bits() const
     {
         const std::uint16_t sign = mpfr_signbit(v_) ? 0x8000 : 0;
         if (mpfr_zero_p(v_))

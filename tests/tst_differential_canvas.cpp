@@ -4,7 +4,7 @@
 // plain first versions drew. Those versions are kept verbatim beside this file, and both
 // draw the same random plots and random canvas operations, which must match pixel for
 // pixel, pen position included.
-#include "plot.h"
+#include "plot/plot.h"
 #include "original_plot.h"
 
 #include <QTest>
@@ -69,7 +69,7 @@ template <class F> bool faults(F &&f)
     try {
         f();
         return false;
-    } catch (const lcl::FloatError &) {
+    } catch (const arithmetic::FloatError &) {
         return true;
     }
 }

@@ -3,9 +3,9 @@
 // The extended type the build chose, against the rules of the x87 format: rounding to
 // nearest even, subnormals, signed zeros and the three faults; the constants and the
 // correctly rounded sin, cos and tan against MPFR.
-#include "ballistics.h"
-#include "lcl/error.h"
-#include "lcl/extended.h"
+#include "ballistics/ballistics.h"
+#include "arithmetic/error.h"
+#include "arithmetic/extended.h"
 
 #include <QTest>
 
@@ -19,9 +19,9 @@
 #include <limits>
 #include <optional>
 
-using lcl::Extended;
-using lcl::ExtendedBits;
-using Kind = lcl::FloatError::Kind;
+using arithmetic::Extended;
+using arithmetic::ExtendedBits;
+using Kind = arithmetic::FloatError::Kind;
 
 namespace {
 
@@ -50,7 +50,7 @@ Outcome run(const std::function<Outcome()> &f)
 {
     try {
         return f();
-    } catch (const lcl::FloatError &e) {
+    } catch (const arithmetic::FloatError &e) {
         return fault(e.kind());
     }
 }
@@ -156,7 +156,7 @@ void TestExtended::operations()
     QFETCH(Outcome, expected);
     QCOMPARE(actual.fault.has_value(), expected.fault.has_value());
     if (expected.fault)
-        QCOMPARE(lcl::FloatError::messageFor(*actual.fault), lcl::FloatError::messageFor(*expected.fault));
+        QCOMPARE(arithmetic::FloatError::messageFor(*actual.fault), arithmetic::FloatError::messageFor(*expected.fault));
     QCOMPARE(actual.hi, expected.hi);
     QCOMPARE(actual.lo, expected.lo);
 }

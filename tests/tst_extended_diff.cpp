@@ -4,8 +4,8 @@
 // operands drawn across the whole format, compared bit for bit and fault for fault.
 //   tst_extended_diff [operations per kind] [seed]
 // Prints one line per kind and exits non-zero on the first kind with a mismatch.
-#include "lcl/extended_portable.h"
-#include "lcl/extended_x87.h"
+#include "arithmetic/extended_portable.h"
+#include "arithmetic/extended_x87.h"
 
 #include <bit>
 #include <cmath>
@@ -17,10 +17,10 @@
 #include <random>
 #include <string>
 
-using lcl::ExtendedBits;
-using lcl::FloatError;
-using Hw = lcl::X87Extended;
-using Sw = lcl::PortableExtended;
+using arithmetic::ExtendedBits;
+using arithmetic::FloatError;
+using Hw = arithmetic::X87Extended;
+using Sw = arithmetic::PortableExtended;
 
 namespace {
 

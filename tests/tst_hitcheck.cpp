@@ -3,7 +3,7 @@
 // "Бросок": the height at the wall and the verdict, typed and clicked as a user does.
 #include "fixture.h"
 
-Q_DECLARE_METATYPE(lcl::Separators)
+Q_DECLARE_METATYPE(numtext::Separators)
 
 class TestHitCheck : public QObject {
     Q_OBJECT
@@ -17,7 +17,7 @@ private slots:
 
 void TestHitCheck::press_data()
 {
-    QTest::addColumn<lcl::Separators>("sep");
+    QTest::addColumn<numtext::Separators>("sep");
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("verdict");
@@ -53,7 +53,7 @@ void TestHitCheck::press_data()
 
 void TestHitCheck::press()
 {
-    QFETCH(lcl::Separators, sep);
+    QFETCH(numtext::Separators, sep);
     QFETCH(QStringList, fields);
     QFETCH(QString, height);
     QFETCH(QString, verdict);

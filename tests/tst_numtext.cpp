@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a field's text as a number, and showing a number as a caption.
-#include "lcl/error.h"
-#include "lcl/numtext.h"
+#include "arithmetic/error.h"
+#include "numtext/numtext.h"
 
 #include <QTest>
 
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-using lcl::Separators;
+using numtext::Separators;
 
 Q_DECLARE_METATYPE(Separators)
 
@@ -132,15 +132,15 @@ void TestNumText::read()
 
     const std::string utf8 = text.toStdString();
     try {
-        const double got = lcl::strToFloat(utf8, sep);
+        const double got = numtext::strToFloat(utf8, sep);
         QCOMPARE(outcome, Outcome::Value);
         QCOMPARE(bits(got), bits(value));
-    } catch (const lcl::ConvertError &e) {
+    } catch (const arithmetic::ConvertError &e) {
         QCOMPARE(outcome, Outcome::NotANumber);
         QCOMPARE(QString::fromStdString(e.what()), '"' + text + "\" is an invalid float");
-    } catch (const lcl::FloatError &e) {
+    } catch (const arithmetic::FloatError &e) {
         QCOMPARE(outcome, Outcome::Overflow);
-        QCOMPARE(e.kind(), lcl::FloatError::Kind::Overflow);
+        QCOMPARE(e.kind(), arithmetic::FloatError::Kind::Overflow);
         QCOMPARE(e.what(), "Floating point overflow");
     }
 }
@@ -185,7 +185,7 @@ void TestNumText::show()
     QFETCH(Separators, sep);
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(lcl::floatToStr(value, sep)), text);
+    QCOMPARE(QString::fromStdString(numtext::floatToStr(value, sep)), text);
 }
 
 QTEST_APPLESS_MAIN(TestNumText)

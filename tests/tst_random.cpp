@@ -7,7 +7,7 @@
 // window shows after the last successful presses alone.
 #include "fixture.h"
 
-#include "lcl/image.h"
+#include "forms/image.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal and group separators are taken from the user's locale at start-up.
-#include "lcl/application.h"
-#include "lcl/numtext.h"
+#include "forms/application.h"
+#include "numtext/numtext.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 // with (QT_STYLE_OVERRIDE, as a user's desktop sets it), before and after a plot turns the
 // window white: measured from the pixels of the window's grab.
 #include "fixture.h"
-#include "lcl/controls.h"
+#include "forms/controls.h"
 
 #include <QHash>
 #include <QLabel>

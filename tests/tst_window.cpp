@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "lcl/placement.h"
+#include "forms/placement.h"
 
 class TestWindow : public QObject {
     Q_OBJECT

@@ -6,14 +6,14 @@
 // every platform, so each of these numbers is written here and nowhere else.
 #pragma once
 
-#include "lcl/extended.h"
+#include "arithmetic/extended.h"
 
 #include <array>
 #include <cstdint>
 
 namespace geometry {
 
-using lcl::Extended;
+using arithmetic::Extended;
 
 // The picture, in pixels; rows grow downwards.
 inline constexpr std::int32_t width = 400;
@@ -35,7 +35,7 @@ inline constexpr std::int32_t axisEnd = 400;
 // 64-bit integer whose low 32 bits are kept. Beyond 64 bits: FloatError.
 inline std::int32_t pixel(Extended v)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(lcl::round64(v)));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(arithmetic::round64(v)));
 }
 
 // A pixel coordinate offset by another, wrapping around in 32 bits as the coordinates do.

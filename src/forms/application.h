@@ -4,7 +4,7 @@
 // an error escaping a click handler is caught and shown to the user as the error report.
 #pragma once
 
-#include "numtext.h"
+#include "numtext/numtext.h"
 
 #include <QApplication>
 
@@ -41,8 +41,8 @@ public:
 
     // The decimal and thousands separators of the user's locale, read at start-up; what
     // the window reads its fields and writes its captions with. A test may set its own.
-    const Separators &UserSeparators() const noexcept { return userSeparators_; }
-    void SetUserSeparators(const Separators &separators) noexcept { userSeparators_ = separators; }
+    const numtext::Separators &UserSeparators() const noexcept { return userSeparators_; }
+    void SetUserSeparators(const numtext::Separators &separators) noexcept { userSeparators_ = separators; }
 
     // The executable's name without folder and extension.
     QString Title() const;
@@ -61,7 +61,7 @@ private:
     QApplication qt_;
     std::vector<std::unique_ptr<QWidget>> forms_;
     QWidget *mainForm_ = nullptr;
-    Separators userSeparators_;
+    numtext::Separators userSeparators_;
 };
 
 extern TApplication *Application;

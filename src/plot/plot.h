@@ -4,7 +4,7 @@
 // ticks, drawn on a canvas where geometry.h puts them.
 #pragma once
 
-#include "lcl/canvas.h"
+#include "forms/canvas.h"
 
 namespace plot {
 

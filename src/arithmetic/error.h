@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace lcl {
+namespace arithmetic {
 
 class Error : public std::runtime_error {
 public:
@@ -48,4 +48,4 @@ private:
     Kind kind_;
 };
 
-} // namespace lcl
+} // namespace arithmetic

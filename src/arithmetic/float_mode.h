@@ -17,7 +17,7 @@
 #include <xmmintrin.h>
 #endif
 
-namespace lcl {
+namespace arithmetic {
 
 class FloatMode {
 public:
@@ -52,4 +52,4 @@ public:
     FloatMode &operator=(const FloatMode &) = delete;
 };
 
-} // namespace lcl
+} // namespace arithmetic

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "unit1.h"
 
-#include "ballistics.h"
-#include "lcl/controls.h"
-#include "lcl/numtext.h"
-#include "lcl/placement.h"
-#include "plot.h"
+#include "ballistics/ballistics.h"
+#include "forms/controls.h"
+#include "numtext/numtext.h"
+#include "forms/placement.h"
+#include "plot/plot.h"
 
 TForm1 *Form1 = nullptr;
 double V0 = 0, A = 0, S = 0, H = 0;
@@ -28,7 +28,7 @@ QString verdictText(ballistics::Verdict verdict)
 void readShot(const TForm1 &form)
 {
     const auto read = [](const QLineEdit *edit) {
-        return lcl::strToFloat(edit->text().toStdString(), lcl::Application->UserSeparators());
+        return numtext::strToFloat(edit->text().toStdString(), lcl::Application->UserSeparators());
     };
     V0 = read(form.Edit1);
     A = read(form.Edit2);
@@ -59,7 +59,7 @@ void TForm1::Button1Click(QObject *)
 {
     readShot(*this);
     const double L = ballistics::heightAtWall(V0, A, S);
-    const std::string caption = lcl::floatToStr(L, lcl::Application->UserSeparators());
+    const std::string caption = numtext::floatToStr(L, lcl::Application->UserSeparators());
     lcl::setCaption(Label10, QString::fromStdString(caption));
     lcl::setCaption(Label12, verdictText(ballistics::verdict(L, H)));
 }

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace lcl {
+namespace arithmetic {
 
 namespace {
 
@@ -249,4 +249,4 @@ X87Extended cos(X87Extended x) { return X87Extended::fromBits(cos(PortableExtend
 X87Extended tan(X87Extended x) { return X87Extended::fromBits(tan(PortableExtended::fromBits(x.bits())).bits()); }
 #endif
 
-} // namespace lcl
+} // namespace arithmetic

@@ -2,14 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numtext.h"
 
-#include "extended.h"
+#include "arithmetic/extended.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-namespace lcl {
+namespace numtext {
+
+using arithmetic::ConvertError;
+using arithmetic::Extended;
 
 namespace {
 
@@ -210,4 +213,4 @@ std::string floatToStr(double value, const Separators &sep)
     return sign + fixed;
 }
 
-} // namespace lcl
+} // namespace numtext

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
-#include "error.h"
+#include "arithmetic/error.h"
 #include "errorreport.h"
-#include "float_mode.h"
+#include "arithmetic/float_mode.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -32,10 +32,10 @@ char32_t firstChar(const QString &s, char32_t fallback)
     return ucs4.isEmpty() ? fallback : ucs4.front();
 }
 
-Separators systemSeparators()
+numtext::Separators systemSeparators()
 {
     const QLocale locale = QLocale::system();
-    Separators sep;
+    numtext::Separators sep;
     sep.decimal = firstChar(locale.decimalPoint(), U'.');
     sep.thousands = firstChar(locale.groupSeparator(), U'\0');
     return sep;
@@ -91,10 +91,10 @@ QString TApplication::Title() const
 
 void TApplication::Dispatch(const std::function<void()> &handler) noexcept
 {
-    const FloatMode mode;
+    const arithmetic::FloatMode mode;
     try {
         handler();
-    } catch (const Error &e) {
+    } catch (const arithmetic::Error &e) {
         ShowException(e.message());
     } catch (const std::exception &e) {
         ShowException(e.what());

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot.h"
 
-#include "ballistics.h"
-#include "geometry.h"
+#include "ballistics/ballistics.h"
+#include "geometry/geometry.h"
 
 namespace plot {
 

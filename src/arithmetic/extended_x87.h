@@ -19,7 +19,7 @@
 static_assert(BALLTHROW_LONG_DOUBLE_IS_X87,
               "X87Extended needs long double in the x87 80-bit format: build with BALLTHROW_PORTABLE_EXTENDED");
 
-namespace lcl {
+namespace arithmetic {
 
 class X87Extended {
 public:
@@ -113,4 +113,4 @@ X87Extended tan(X87Extended x);
 
 static_assert(ExtendedType<X87Extended>);
 
-} // namespace lcl
+} // namespace arithmetic

@@ -11,7 +11,7 @@
 #include <concepts>
 #include <cstdint>
 
-namespace lcl {
+namespace arithmetic {
 
 template <class T>
 concept ExtendedType = std::regular<T>
@@ -47,4 +47,4 @@ concept ExtendedType = std::regular<T>
     T::fault(kind);
 };
 
-} // namespace lcl
+} // namespace arithmetic

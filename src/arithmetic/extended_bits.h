@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace lcl {
+namespace arithmetic {
 
 struct ExtendedBits {
     std::uint16_t signExponent = 0; // sign in bit 15, exponent biased by 16383; 0 = subnormal or zero
@@ -17,4 +17,4 @@ struct ExtendedBits {
     friend constexpr bool operator==(ExtendedBits, ExtendedBits) noexcept = default;
 };
 
-} // namespace lcl
+} // namespace arithmetic

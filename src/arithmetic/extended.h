@@ -30,12 +30,12 @@
 
 #if BALLTHROW_PORTABLE_EXTENDED
 #include "extended_portable.h"
-namespace lcl {
+namespace arithmetic {
 using Extended = PortableExtended;
 }
 #else
 #include "extended_x87.h"
-namespace lcl {
+namespace arithmetic {
 using Extended = X87Extended;
 }
 #endif

@@ -13,7 +13,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace lcl {
+namespace arithmetic {
 
 class PortableExtended {
 public:
@@ -123,4 +123,4 @@ PortableExtended tan(PortableExtended x);
 
 static_assert(ExtendedType<PortableExtended>);
 
-} // namespace lcl
+} // namespace arithmetic

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace lcl {
+namespace numtext {
 
 struct Separators {
     char32_t decimal = U'.';   // D
@@ -49,4 +49,4 @@ double strToFloat(std::string_view text, const Separators &sep);
 //   1e15 -> "1E15"     1234567890123.456 -> "1234567890123,46"
 std::string floatToStr(double value, const Separators &sep);
 
-} // namespace lcl
+} // namespace numtext

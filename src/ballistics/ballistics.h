@@ -7,14 +7,14 @@
 // students see.
 #pragma once
 
-#include "geometry.h"
-#include "lcl/extended.h"
+#include "geometry/geometry.h"
+#include "arithmetic/extended.h"
 
 #include <cstdint>
 
 namespace ballistics {
 
-using lcl::Extended;
+using arithmetic::Extended;
 
 // Written as their bits so that they are the same on every platform: the extended numbers
 // nearest to 3.14 (the exercise's pi), 9.81 (m/s^2) and 0.005 (the plot's time step).
