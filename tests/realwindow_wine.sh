@@ -260,8 +260,15 @@ no_installation() {
     timeout 60 "$wineserver" -w
 }
 
-run_setup() { # arguments...
-    timeout 120 "$wine" "$setup" "$@" || fail "the installer failed with $*"
+# Runs the installer with the command line ARGUMENTS as typed at a prompt: through cmd,
+# since /D= must come last and unquoted, and wine would quote an argument with a blank. The
+# installer is run from a folder of the prefix, whose Windows path has no blank.
+run_setup() { # arguments
+    local dir
+    dir=$(unix 'C:\ballthrow-setup')
+    mkdir -p "$dir"
+    cp "$setup" "$dir/"
+    timeout 120 "$wine" cmd /c "C:\\ballthrow-setup\\$(basename "$setup") $1" || fail "the installer failed with $1"
     timeout 60 "$wineserver" -w
 }
 
@@ -429,7 +436,7 @@ case_zip() {
     [ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || fail "README.txt has lines not ended by CRLF"
     [ -z "$(tail -c 1 "$readme")" ] || fail "README.txt does not end with a line break"
     ! grep -q 'SPDX\|apt-get\|cmake\|](' "$readme" || fail "README.txt is the Linux README: $(grep -m1 'SPDX\|apt-get\|cmake\|](' "$readme")"
-    line=$(awk '{ sub(/\r$/, "") } length > 78 { print NR ": " $0; exit }' "$readme")
+    line=$(perl -CSD -ne 's/\r?\n$//; if (length > 78) { print "$.: $_"; exit }' "$readme")
     [ -z "$line" ] || fail "README.txt has a line longer than 78 characters: $line"
     for name in "using the window" "what counts as a number" "the error report" "the files"; do
         grep -qix "$name"$'\r' "$readme" || fail "README.txt has no section \"$name\""
@@ -455,7 +462,7 @@ case_installer() {
 
 case_installer_user() {
     no_installation
-    run_setup /S /CurrentUser
+    run_setup '/S /CurrentUser'
     expect_installed "$user_dir" HKCU "$menu_user"
     ! has_entry HKLM || fail "a per-user installation wrote HKLM\\$key"
     [ ! -e "$menu_all/ballthrow.lnk" ] || fail "a per-user installation made an entry in the all-users Start menu"
@@ -468,23 +475,23 @@ case_installer_user() {
 case_installer_folder() {
     local dir='C:\Tools\Ball Throw'
     no_installation
-    run_setup /S "/D=$dir"
+    run_setup "/S /D=$dir"
     expect_installed "$dir" HKLM "$menu_all"
     uninstall HKLM "$dir" "$menu_all"
-    run_setup /S /CurrentUser "/D=$dir"
+    run_setup "/S /CurrentUser /D=$dir"
     expect_installed "$dir" HKCU "$menu_user"
     uninstall HKCU "$dir" "$menu_user"
 }
 
 case_installer_modes() {
     no_installation
-    run_setup /S /CurrentUser
-    run_setup /S /AllUsers
+    run_setup '/S /CurrentUser'
+    run_setup '/S /AllUsers'
     expect_installed "$all_dir" HKLM "$menu_all"
     ! has_entry HKCU || fail "per user, then for all users: the per-user uninstall entry stayed"
     [ ! -e "$menu_user/ballthrow.lnk" ] || fail "per user, then for all users: two Start-menu entries"
     [ ! -e "$(unix "$user_dir")" ] || fail "per user, then for all users: the per-user folder stayed"
-    run_setup /S /CurrentUser
+    run_setup '/S /CurrentUser'
     expect_installed "$user_dir" HKCU "$menu_user"
     ! has_entry HKLM || fail "for all users, then per user: the all-users uninstall entry stayed"
     [ ! -e "$menu_all/ballthrow.lnk" ] || fail "for all users, then per user: two Start-menu entries"
