@@ -43,8 +43,15 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 [ $# -ge 5 ] || { echo "usage: realwindow_wine.sh BALLTHROW.EXE ZIP SETUP.EXE REFERENCE_TOOL WORKDIR [CASE...]" >&2; exit 2; }
+for file in "$1" "$2" "$3" "$4"; do
+    [ -f "$file" ] || { echo "realwindow_wine.sh: no file $file" >&2; exit 2; }
+done
 mkdir -p "$5"
-exe=$(realpath "$1") zip=$(realpath "$2") setup=$(realpath "$3") reference=$4 work=$(realpath "$5")
+exe=$(realpath "$1")
+zip=$(realpath "$2")
+setup=$(realpath "$3")
+reference=$4
+work=$(realpath "$5")
 shift 5
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(window picture decimal-ru decimal-en error-escape error-ok version manifest zip
