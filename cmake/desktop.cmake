@@ -85,16 +85,47 @@ if(UNIX AND NOT APPLE)
             DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
+# What Windows shows of the program and of its installer (Explorer's Properties, Task
+# Manager, Add/Remove Programs, the elevation prompt), configured here for both from the
+# project's version: the resource script and its manifest for the program, an include file
+# for the installer script (resources/ballthrow.nsi), and the zip's README and licence with
+# CRLF line endings, the README with a byte-order mark, which the Notepad of every Windows
+# the manifest names reads. Made on every platform, so the Linux tests read them too.
+set(BALLTHROW_TITLE "Бросание мяча в стенку")
+set(BALLTHROW_PUBLISHER "The ballthrow developers")
+set(BALLTHROW_COPYRIGHT "© 2026 The ballthrow developers, GPL-3.0-or-later")
+set(BALLTHROW_VERSION_DOTS ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+string(REPLACE . , BALLTHROW_VERSION_COMMAS ${BALLTHROW_VERSION_DOTS})
+set(windows ${PROJECT_BINARY_DIR}/windows)
+set(BALLTHROW_ICO ${res}/ballthrow.ico)
+set(BALLTHROW_MANIFEST ${windows}/ballthrow.manifest)
+configure_file(${res}/ballthrow.manifest.in ${BALLTHROW_MANIFEST} @ONLY)
+configure_file(${res}/ballthrow.rc.in ${windows}/ballthrow.rc @ONLY)
+file(CONFIGURE OUTPUT ${windows}/version.nsh @ONLY CONTENT [[
+; What the installer shows of ballthrow, written by CMake from the project (cmake/desktop.cmake).
+!define VERSION "@PROJECT_VERSION@"
+!define VERSION_DOTS "@BALLTHROW_VERSION_DOTS@"
+!define PRODUCT "@PROJECT_NAME@"
+!define TITLE "@BALLTHROW_TITLE@"
+!define PUBLISHER "@BALLTHROW_PUBLISHER@"
+!define COPYRIGHT "@BALLTHROW_COPYRIGHT@"
+]])
+string(ASCII 239 187 191 utf8_bom)
+file(READ ${res}/README-windows.txt.in readme)
+string(CONFIGURE "${utf8_bom}${readme}" readme @ONLY)
+file(CONFIGURE OUTPUT ${windows}/README.txt CONTENT "${readme}" NEWLINE_STYLE CRLF)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${res}/README-windows.txt.in)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${windows}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+
 if(WIN32)
-    # MAINICON for Explorer and the manifest (common controls 6, asInvoker). The arithmetic
-    # needs an 80-bit long double, so the Windows build uses MinGW-w64, which takes the
-    # manifest from the resource script.
-    target_sources(ballthrow PRIVATE ${res}/ballthrow.rc)
-    set_property(SOURCE ${res}/ballthrow.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${res})
+    # The resources above: MAINICON for Explorer, the manifest (common controls 6,
+    # asInvoker, the Windows versions it supports) and the version. The arithmetic needs an
+    # 80-bit long double, so the Windows build uses MinGW-w64, which takes the manifest from
+    # the resource script.
+    target_sources(ballthrow PRIVATE ${windows}/ballthrow.rc)
     # The program's folder: the .exe, and the README and the licence as text Notepad opens.
     target_link_options(ballthrow PRIVATE $<$<CONFIG:Release>:-s>)
-    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+    install(FILES ${windows}/README.txt ${windows}/LICENSE.txt DESTINATION .)
     # With a shared Qt, `cmake --install` copies the Qt libraries and plugins the program
     # needs beside it; a static Qt is inside the .exe already.
     get_target_property(qt_core_type Qt6::Core TYPE)

@@ -45,24 +45,7 @@ trap 'exit 1' TERM INT HUP
 # Should this script be killed outright, Xvfb and the program still end by themselves.
 limit=(timeout 80)
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A display of our own; Xvfb picks a free number and tells it through the descriptor. Qt
-# takes 96 dpi on X11 unless told otherwise, as the offscreen platform does; the screen
-# says the same.
-start_x() { # [WIDTHxHEIGHT]
-    "${limit[@]}" Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${1:-1280x1024}x24" -dpi 96 \
-        3>"$tmp/display" 2>"$tmp/xvfb.log" &
-    xvfb_pid=$!
-    local i
-    for i in $(seq 100); do
-        [ -s "$tmp/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; fail "Xvfb did not start"; }
-        sleep 0.1
-    done
-    [ -s "$tmp/display" ] || fail "Xvfb gave no display number"
-    export DISPLAY=":$(head -n1 "$tmp/display")"
-}
+. "$(dirname "$0")/realwindow_common.sh"
 
 # Starts the program and sets `win` to its main window.
 start_app() {
@@ -72,30 +55,6 @@ start_app() {
         || fail "no window captioned \"$caption\""
 }
 
-# The window's client area: "X Y WIDTH HEIGHT" (no window manager runs, so the X window is
-# the client area).
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
-# Where the built layout puts each control: place[NAME]="X Y WIDTH HEIGHT".
-declare -A place
-read_layout() {
-    local name rest
-    while read -r name rest; do
-        place[$name]=$rest
-    done < <(QT_QPA_PLATFORM=offscreen "$reference" --layout 2>/dev/null)
-    for name in Edit1 Button1 Button2 Image1; do
-        [ -n "${place[$name]:-}" ] || fail "the layout names no $name"
-    done
-}
-
-click_on() { # control
-    local x y w h
-    read -r x y w h <<<"${place[$1]}"
-    xdotool mousemove --window "$win" $((x + w / 2)) $((y + h / 2)) click 1
-}
 click_edit1() { click_on Edit1; }
 click_button1() { click_on Button1; }
 click_button2() { click_on Button2; }
@@ -131,17 +90,6 @@ frame_geometry() {
     fail "the window was never framed, or never stopped moving"
 }
 
-# Replaces the text of the focused field and the ones after it, Tab between them.
-type_fields() {
-    local first=1 text
-    for text in "$@"; do
-        [ $first -eq 1 ] || xdotool key Tab
-        first=0
-        xdotool key ctrl+a
-        xdotool type --delay 10 "$text"
-    done
-}
-
 # What the same presses with 20 45 30 3 show in-process: $tmp/picture.png (Image1's
 # picture) and $tmp/window.png (the whole window).
 render_reference() {
@@ -175,30 +123,9 @@ throw_by_mouse() {
 # The picture, and L and the verdict (Label9..Label12) beside it, are those of the
 # reference; $1 is added to the failure's wording.
 expect_reference() {
-    local x y w h
-    read -r x y w h <<<"${place[Image1]}"
-    wait_region "${w}x$h+$x+$y" "$tmp/picture.png" +0+0 "the picture$1"
+    control Image1
+    wait_region "${cw}x$ch+$cx+$cy" "$tmp/picture.png" +0+0 "the picture$1"
     wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result$1"
-}
-
-# Waits (at most 10 s) for the error report, whose title is the executable's name.
-wait_report() {
-    report=$(timeout 10 xdotool search --sync --onlyvisible --name "^$(basename "$ballthrow")\$" | head -n1) \
-        || fail "no error report appeared"
-    xdotool windowfocus --sync "$report"
-}
-
-# Waits (at most 10 s) for the program to end; sets `rc` to its exit code.
-wait_exit() {
-    local i
-    for i in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
-    rc=0
-    wait "$app_pid" || rc=$?
-    app_pid=''
 }
 
 tools=(Xvfb xdotool xwininfo xprop import compare)
@@ -207,7 +134,7 @@ for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
 done
 
-read_layout
+read_layout "$reference"
 if [[ $case_name == position-* ]]; then
     size=${case_name#position-}
     start_x "$size"
@@ -258,7 +185,7 @@ error-escape)
     click_edit1
     type_fields abc
     click_button1
-    wait_report
+    wait_report "$(basename "$ballthrow")"
     xdotool key Escape
     wait_exit
     [ "$rc" = 0 ] || fail "exit code $rc after Escape, not 0"
@@ -269,14 +196,9 @@ error-ok)
     click_edit1
     type_fields abc
     click_button1
-    wait_report
+    wait_report "$(basename "$ballthrow")"
     xdotool key Return
-    for i in $(seq 40); do
-        xdotool search --onlyvisible --name "^$(basename "$ballthrow")\$" >/dev/null || break
-        sleep 0.25
-    done
-    xdotool search --onlyvisible --name "^$(basename "$ballthrow")\$" >/dev/null \
-        && fail "the error report stayed after OK"
+    wait_report_gone "$(basename "$ballthrow")"
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended after OK"
     throw_by_mouse
     expect_reference " after OK"

@@ -3,15 +3,25 @@
 // Renders in-process, on whatever platform it is started on, what the real-window test
 // expects to see: the window after typing the four values and pressing "Бросок" and then
 // "Траектория". Writes the picture of Image1 and a grab of the whole window. With --layout,
-// prints each control's name and place in the window as built ("NAME X Y WIDTH HEIGHT"), so
-// the test clicks where the controls are.
+// prints the window's name and its client area on the screen, then each control's name and
+// place in the window, as built ("NAME X Y WIDTH HEIGHT"), so the test clicks where the
+// controls are. With --ticks, prints the top-left corner of each tick label in the picture
+// ("X Y"), where the platform's font shows.
 //
 //   realwindow_reference PICTURE.png WINDOW.png V0 A S H
 //   realwindow_reference --layout
+//   realwindow_reference --ticks
 
 #include "fixture.h"
+#include "geometry/geometry.h"
 
 #include <cstdio>
+
+static void printPlace(const QWidget *widget, const QRect &r)
+{
+    std::printf("%s %d %d %d %d\n", qPrintable(widget->objectName()), r.x(), r.y(), r.width(),
+                r.height());
+}
 
 int main(int argc, char *argv[])
 {
@@ -20,11 +30,14 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 2 && args[1] == QLatin1String("--layout")) {
         Window window;
-        for (const QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            const QRect r = control->geometry();
-            std::printf("%s %d %d %d %d\n", qPrintable(control->objectName()), r.x(), r.y(),
-                        r.width(), r.height());
-        }
+        printPlace(&*window, window->geometry());
+        for (const QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            printPlace(control, control->geometry());
+        return 0;
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("--ticks")) {
+        for (const geometry::Tick &t : geometry::ticks())
+            std::printf("%d %d\n", t.labelX, t.labelY);
         return 0;
     }
     if (args.size() != 7) {

@@ -2,11 +2,12 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows resources compile (MinGW-w64's windres, where installed) into the icon group
-# MAINICON and the manifest, and the icon holds the six sizes with the 256 pixel one as PNG.
+# MAINICON, the manifest and the version resource, and the icon holds the six sizes with
+# the 256 pixel one as PNG. WINDOWS_DIR holds what CMake configured from the templates.
 #
-#   tst_package_winres.sh RESOURCES_DIR WORKDIR
+#   tst_package_winres.sh RESOURCES_DIR WINDOWS_DIR WORKDIR
 set -euo pipefail
-res=$1 work=$2
+res=$1 windows=$2 work=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 ico=$res/ballthrow.ico
 
@@ -33,9 +34,10 @@ echo "ballthrow.ico: sizes$sizes, 256 as PNG"
 windres=$(command -v x86_64-w64-mingw32-windres || true)
 [ -n "$windres" ] || { echo "SKIP: x86_64-w64-mingw32-windres is not installed" >&2; exit 77; }
 mkdir -p "$work"
-(cd "$res" && "$windres" ballthrow.rc -O res -o "$work/ballthrow.res")
+"$windres" "$windows/ballthrow.rc" -O res -o "$work/ballthrow.res"
 dump=$("$windres" -J res -i "$work/ballthrow.res" -O rc)
 grep -q '^"MAINICON" 14 /\* RT_GROUP_ICON \*/' <<<"$dump" || fail "no icon group MAINICON"
 [ "$(grep -c '^[0-9]* 3 /\* RT_ICON \*/' <<<"$dump")" = 6 ] || fail "MAINICON does not hold 6 images"
 grep -q '^1 24 /\* RT_MANIFEST \*/' <<<"$dump" || fail "no manifest resource 1"
-echo "ballthrow.rc: MAINICON with 6 images and the manifest"
+grep -q '^1 VERSIONINFO' <<<"$dump" || fail "no version resource 1"
+echo "ballthrow.rc: MAINICON with 6 images, the manifest and the version"
