@@ -184,8 +184,9 @@ inline void drawThrow(TCanvas &canvas, double V0, double A, double S, double H)
     canvas.Rectangle(0, 0, 400, 200);
     canvas.Pen.Color = clRed;
 
-    ballistics::flight(V0, A, [&canvas](std::int32_t X, std::int32_t Y) {
-        canvas.SetPixel(X, Y, canvas.Pen.Color);
+    ballistics::flight(V0, A, [&canvas](const ballistics::Position &p) {
+        const std::int32_t Y = minus(originY, pixel(p.up * geometry::scale));
+        canvas.SetPixel(plus(originX, pixel(p.along * geometry::scale)), Y, canvas.Pen.Color);
     });
 
     canvas.MoveTo(0, originY);

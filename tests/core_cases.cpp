@@ -111,7 +111,10 @@ void flight(double V0, double A, const std::string &expected = "")
         std::vector<std::pair<std::int32_t, std::int32_t>> points;
         std::string error;
         try {
-            ballistics::flight(V0, A, [&points](std::int32_t X, std::int32_t Y) { points.emplace_back(X, Y); });
+            ballistics::flight(V0, A, [&points](const ballistics::Position &p) {
+                const geometry::Pixel at = geometry::point(p.along, p.up);
+                points.emplace_back(at.X, at.Y);
+            });
         } catch (const arithmetic::Error &e) {
             error = std::string(" error: ") + e.what();
         }
