@@ -126,7 +126,7 @@ void flight(double V0, double A, const std::string &expected = "")
             if (i < points.size())
             {
                 // Appended piece by piece: GCC 12 at -O3 takes `" " + std::to_string(..)`
-                // for an overlapping copy (a false -Wrestrict).
+                // for an overlapping copy (a false -Wrestrict, GCC bug 105651).
                 s += ' ';
                 s += std::to_string(i + 1);
                 s += ":(";

@@ -65,7 +65,7 @@ Extended scale(Extended v, std::int32_t n)
 double strToFloat(std::string_view text, const Separators &sep)
 {
     // Appended piece by piece: GCC 12 at -O3 takes `"\"" + std::string(text)` for an
-    // overlapping copy (a false -Wrestrict).
+    // overlapping copy (a false -Wrestrict, GCC bug 105651).
     const auto notANumber = [text]() -> ConvertError {
         std::string message;
         message.reserve(text.size() + 24);
