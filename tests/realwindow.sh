@@ -16,10 +16,11 @@
 #                    "Бросок" with good values shows its result
 #       position-1920x1080, position-1366x768
 #                    the window under a window manager (IceWM, which keeps a taskbar) on
-#                    a screen of that size: its frame exactly at (1, 538) where it fits the
-#                    free area, else moved the least distance that makes it fit
-# Clicks go to the middle of each control, where the built layout puts it
-# (REFERENCE_TOOL --layout). Every wait is bounded; Xvfb, the window manager and the program
+#                    a screen of that size: its frame exactly at its stored position where
+#                    it fits the free area, else moved the least distance that makes it fit
+# Clicks go to the middle of each control, where the built layout puts it; the window's
+# stored place and size and its icon's sizes are the built program's too (REFERENCE_TOOL
+# --layout). Every wait is bounded; Xvfb, the window manager and the program
 # are ended on every way out.
 set -euo pipefail
 # xdotool matches the Russian caption as UTF-8 only in a UTF-8 locale; C.UTF-8 is always there.
@@ -79,16 +80,31 @@ geometry() {
                              /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
-# Where the built layout puts each control: place[NAME]="X Y WIDTH HEIGHT".
+# Where the built layout puts each control, and the window (TForm1) on the screen:
+# place[NAME]="X Y WIDTH HEIGHT"; the sizes of the application's icon: icon_sizes.
 declare -A place
+icon_sizes=()
 read_layout() {
-    local name rest
+    local name rest layout
+    layout=$(QT_QPA_PLATFORM=offscreen "$reference" --layout 2>/dev/null)
     while read -r name rest; do
-        place[$name]=$rest
-    done < <(QT_QPA_PLATFORM=offscreen "$reference" --layout 2>/dev/null)
-    for name in Edit1 Button1 Button2 Image1; do
+        if [ "$name" = icon ]; then icon_sizes+=("$rest"); else place[$name]=$rest; fi
+    done <<<"$layout"
+    for name in TForm1 Edit1 Button1 Button2 Image1 Label9 Label10 Label11 Label12; do
         [ -n "${place[$name]:-}" ] || fail "the layout names no $name"
     done
+    [ ${#icon_sizes[@]} -gt 0 ] || fail "the layout names no icon size"
+}
+
+# The smallest region "WxH+X+Y" that holds the controls named.
+region_of() { # control...
+    local x y w h left=1000000 top=1000000 right=-1000000 bottom=-1000000 name
+    for name in "$@"; do
+        read -r x y w h <<<"${place[$name]}"
+        left=$((x < left ? x : left)) top=$((y < top ? y : top))
+        right=$((x + w > right ? x + w : right)) bottom=$((y + h > bottom ? y + h : bottom))
+    done
+    echo "$((right - left))x$((bottom - top))+$left+$top"
 }
 
 click_on() { # control
@@ -178,7 +194,9 @@ expect_reference() {
     local x y w h
     read -r x y w h <<<"${place[Image1]}"
     wait_region "${w}x$h+$x+$y" "$tmp/picture.png" +0+0 "the picture$1"
-    wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result$1"
+    local result
+    result=$(region_of Label9 Label10 Label11 Label12)
+    wait_region "$result" "$tmp/window.png" "+${result#*+}" "the result$1"
 }
 
 # Waits (at most 10 s) for the error report, whose title is the executable's name.
@@ -218,8 +236,9 @@ if [[ $case_name == position-* ]]; then
     echo "screen $size, free area ${aw}x$ah+$ax+$ay, frame ${fw}x$fh+$fx+$fy"
     [ "$fx" -ge "$ax" ] && [ "$fy" -ge "$ay" ] && [ $((fx + fw)) -le $((ax + aw)) ] \
         && [ $((fy + fh)) -le $((ay + ah)) ] || fail "the frame is not inside the free area"
-    # Where it belongs: (1, 538), or as near to it as the free area allows.
-    want_x=$((1 + fw > ax + aw ? ax + aw - fw : 1)) want_y=$((538 + fh > ay + ah ? ay + ah - fh : 538))
+    # Where it belongs: its stored position, or as near to it as the free area allows.
+    read -r sx sy _ <<<"${place[TForm1]}"
+    want_x=$((sx + fw > ax + aw ? ax + aw - fw : sx)) want_y=$((sy + fh > ay + ah ? ay + ah - fh : sy))
     [ "$fx $fy" = "$want_x $want_y" ] || fail "the frame is at $fx,$fy, not $want_x,$want_y"
     import -window root "$work/screen.png"
     echo "frame at $fx,$fy; screenshot in $work/screen.png"
@@ -229,11 +248,12 @@ fi
 start_x
 start_app
 read -r x y w h < <(geometry "$win")
-[ "$w $h" = "684 406" ] || fail "client area is ${w}x$h, not 684x406"
-[ "$x $y" = "1 538" ] || fail "window is at $x,$y, not 1,538"
-# The application icon reaches the window manager in the sizes a window shows.
+read -r sx sy sw sh <<<"${place[TForm1]}"
+[ "$w $h" = "$sw $sh" ] || fail "client area is ${w}x$h, not ${sw}x$sh"
+[ "$x $y" = "$sx $sy" ] || fail "window is at $x,$y, not $sx,$sy"
+# The application icon reaches the window manager in each of its sizes.
 icons=$(xprop -id "$win" _NET_WM_ICON)
-for size in 16 32 48 64; do
+for size in "${icon_sizes[@]}"; do
     grep -q "Icon ($size x $size):" <<<"$icons" || fail "the window's icon lacks its $size pixel image"
 done
 

@@ -3,8 +3,9 @@
 // Renders in-process, on whatever platform it is started on, what the real-window test
 // expects to see: the window after typing the four values and pressing "Бросок" and then
 // "Траектория". Writes the picture of Image1 and a grab of the whole window. With --layout,
-// prints each control's name and place in the window as built ("NAME X Y WIDTH HEIGHT"), so
-// the test clicks where the controls are.
+// prints the window's own name and its stored place on the screen, then each control's name and
+// place in the window as built ("NAME X Y WIDTH HEIGHT"), so the test clicks where the
+// controls are, and the sizes of the application's icon ("icon SIZE").
 //
 //   realwindow_reference PICTURE.png WINDOW.png V0 A S H
 //   realwindow_reference --layout
@@ -19,12 +20,20 @@ int main(int argc, char *argv[])
     lcl::Application->Initialize();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 2 && args[1] == QLatin1String("--layout")) {
+        {
+            const TForm1 unshown; // where the window is stored, before a screen moves it
+            const QRect r = unshown.geometry();
+            std::printf("%s %d %d %d %d\n", qPrintable(unshown.objectName()), r.x(), r.y(),
+                        r.width(), r.height());
+        }
         Window window;
         for (const QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             const QRect r = control->geometry();
             std::printf("%s %d %d %d %d\n", qPrintable(control->objectName()), r.x(), r.y(),
                         r.width(), r.height());
         }
+        for (const QSize size : QApplication::windowIcon().availableSizes())
+            std::printf("icon %d\n", size.width());
         return 0;
     }
     if (args.size() != 7) {

@@ -175,7 +175,9 @@ void TestPlot::windowTurnsWhite()
     QCOMPARE(w->Label1->palette().color(QPalette::Window), menuBar);
     QCOMPARE(w->Label2->palette().color(QPalette::Window), inactive);
     const QImage shown = w->grab().toImage();
-    QCOMPARE(shown.pixelColor(650, 380), QColor(Qt::white));
+    const QPoint corner(w->width() - 1, w->height() - 1); // the window's own background
+    QVERIFY(!w->childAt(corner));
+    QCOMPARE(shown.pixelColor(corner), QColor(Qt::white));
     QCOMPARE(shown.pixelColor(w->Label1->geometry().center()), menuBar);
 }
 
