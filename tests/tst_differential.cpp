@@ -226,7 +226,7 @@ template <class F> Outcome<std::int32_t> run(F &&f)
     }
 }
 
-// Shots as students type them, and shots of any magnitude, with zeros among them.
+// Shots as a user types them, and shots of any magnitude, with zeros among them.
 class Shots {
 public:
     double typical(double lo, double hi, int decimals)

@@ -39,8 +39,8 @@ std::string utf8(char32_t c)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The power of ten is built by repeated multiplication, each product rounded, exactly as
-// the reader has always done it; beyond the extended range this overflows.
+// The power of ten is built by repeated multiplication, each product rounded: the rounding
+// of every step is part of the result. Beyond the extended range this overflows.
 Extended powerOfTen(std::int32_t n)
 {
     Extended p = 1.0;
