@@ -3,9 +3,9 @@
 // Renders in-process, on whatever platform it is started on, what the real-window test
 // expects to see: the window after typing the four values and pressing "Бросок" and then
 // "Траектория". Writes the picture of Image1 and a grab of the whole window. With --layout,
-// prints the window's own name and its stored place on the screen, then each control's name and
+// prints the window's name and its stored place on the screen, then each control's name and
 // place in the window as built ("NAME X Y WIDTH HEIGHT"), so the test clicks where the
-// controls are, and the sizes of the application's icon ("icon SIZE").
+// controls are; last, each size of the application's icon ("icon SIZE").
 //
 //   realwindow_reference PICTURE.png WINDOW.png V0 A S H
 //   realwindow_reference --layout
