@@ -73,9 +73,9 @@ void BM_Plot(benchmark::State &state)
 }
 BENCHMARK(BM_Plot);
 
-// The same plot with the canvas and plot as first written (each label painted with a
-// QPainter of its own), measured in the same run for the ratio.
-void BM_PlotFirstVersion(benchmark::State &state)
+// The same plot with the plain canvas and plot of reference/original_plot.h (each label
+// painted with a QPainter of its own), measured in the same run for the ratio.
+void BM_PlotPlain(benchmark::State &state)
 {
     QImage picture(400, 200, QImage::Format_RGB32);
     picture.fill(lcl::clWhite);
@@ -85,7 +85,7 @@ void BM_PlotFirstVersion(benchmark::State &state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PlotFirstVersion);
+BENCHMARK(BM_PlotPlain);
 
 // The floor of any plot: filling the picture once.
 void BM_Fill400x200(benchmark::State &state)

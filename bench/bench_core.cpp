@@ -43,7 +43,10 @@ void PlotCoordinates(benchmark::State &state)
 {
     for (auto _ : state) {
         std::int64_t sum = 0;
-        ballistics::flight(20, 45, [&sum](std::int32_t X, std::int32_t Y) { sum += X + Y; });
+        ballistics::flight(20, 45, [&sum](const ballistics::Position &p) {
+            const geometry::Pixel at = geometry::point(p.along, p.up);
+            sum += at.X + at.Y;
+        });
         sum += geometry::wallColumn(30.0);
         sum += geometry::wallTop(3.0);
         for (const geometry::Tick &t : geometry::ticks())

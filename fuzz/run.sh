@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 . scripts/common.sh
 need_packages "${FUZZ_PACKAGES[@]}"
 seconds=${1:-25}
-cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz --parallel "$(nproc)"
 for target in reader display; do
     mkdir -p "build/fuzz/found/$target"

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The canvas and the plot as they were first written, kept as they were but for the homes of
-// the names they use: every pixel of a rectangle drawn twice, each label painted with a
-// QPainter of its own. The reference the optimised ones are compared with
-// (tests/tst_differential_canvas) and measured against (bench/).
+// The canvas and the plot written plainly, the reference the optimised ones are compared with
+// (tests/tst_differential_canvas) and measured against (bench/): every pixel of a rectangle
+// drawn twice, each label painted with a QPainter of its own, a line found by testing each
+// pixel it could cover against the ideal segment, and the ticks in loops of their own.
 #pragma once
 
 #include "ballistics/ballistics.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace original {
 
@@ -38,7 +39,9 @@ public:
     void Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
     void MoveTo(std::int32_t X, std::int32_t Y);
     // A line in the pen colour from the pen position to (X, Y), the end point excluded;
-    // the pen moves to (X, Y).
+    // the pen moves to (X, Y). Along the line's longer axis (x if neither is longer) it
+    // covers one pixel per step, the one nearest the ideal segment there, halves taken away
+    // from the start.
     void LineTo(std::int32_t X, std::int32_t Y);
     // Black text on a cell of the brush colour, as wide as the text and as high as a line
     // of the font; the pen moves to the cell's top-right corner.
@@ -103,49 +106,34 @@ inline void TCanvas::MoveTo(std::int32_t X, std::int32_t Y)
     penY_ = Y;
 }
 
-// Bresenham's line, with the minor coordinate of step i being round(i * minor / major),
-// halves rounded away from the start. Only the steps whose major coordinate lies on the
-// image are visited, so a line billions of pixels long costs no more than one across it.
+// Each pixel of the image within the line's bounding box is tested on its own. With `major`
+// the line's length along its longer axis and `minor` along the other, the pixel i steps
+// along the longer axis from the start and m steps along the other is covered when
+// 0 <= i < major and m is i * minor / major rounded to nearest, halves up:
+// m - 1/2 <= i * minor / major < m + 1/2.
 inline void TCanvas::LineTo(std::int32_t X, std::int32_t Y)
 {
     const std::int64_t x0 = penX_, y0 = penY_;
     penX_ = X;
     penY_ = Y;
     const std::int64_t dx = std::int64_t{X} - x0, dy = std::int64_t{Y} - y0;
-    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    const bool xMajor = adx >= ady;
-    const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const std::int64_t adx = std::abs(dx), ady = std::abs(dy);
+    const bool xLonger = adx >= ady;
+    const Int128 major = xLonger ? adx : ady, minor = xLonger ? ady : adx;
     if (major == 0)
         return;
-    const std::int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
-    const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const std::int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t majorSize = xMajor ? image_.width() : image_.height();
-
-    // Steps i in [0, major) whose major coordinate falls in [0, majorSize).
-    std::int64_t first = majorStep > 0 ? -majorStart : majorStart - majorSize + 1;
-    std::int64_t last = majorStep > 0 ? majorSize - 1 - majorStart : majorStart;
-    first = std::max<std::int64_t>(first, 0);
-    last = std::min(last, major - 1);
-    if (first > last)
-        return;
-
-    // offset(i) = floor((2 i minor + major) / (2 major)), kept as quotient and remainder.
-    const Int128 start = static_cast<Int128>(2) * first * minor + major;
-    std::int64_t offset = static_cast<std::int64_t>(start / (2 * major));
-    std::int64_t rest = static_cast<std::int64_t>(start % (2 * major));
-    for (std::int64_t i = first; i <= last; ++i) {
-        const std::int64_t a = majorStart + majorStep * i;
-        const std::int64_t b = minorStart + minorStep * offset;
-        if (xMajor ? (b >= 0 && b < image_.height()) : (b >= 0 && b < image_.width()))
-            SetPixel(static_cast<std::int32_t>(xMajor ? a : b),
-                     static_cast<std::int32_t>(xMajor ? b : a), Pen.Color);
-        rest += 2 * minor;
-        if (rest >= 2 * major) { // minor <= major: at most one carry
-            rest -= 2 * major;
-            ++offset;
+    const std::int64_t left = std::max<std::int64_t>(std::min(x0, std::int64_t{X}), 0);
+    const std::int64_t right = std::min<std::int64_t>(std::max(x0, std::int64_t{X}), image_.width() - 1);
+    const std::int64_t top = std::max<std::int64_t>(std::min(y0, std::int64_t{Y}), 0);
+    const std::int64_t bottom = std::min<std::int64_t>(std::max(y0, std::int64_t{Y}), image_.height() - 1);
+    for (std::int64_t y = top; y <= bottom; ++y)
+        for (std::int64_t x = left; x <= right; ++x) {
+            const Int128 alongX = dx < 0 ? x0 - x : x - x0; // steps from the start, >= 0 in the box
+            const Int128 alongY = dy < 0 ? y0 - y : y - y0;
+            const Int128 i = xLonger ? alongX : alongY, m = xLonger ? alongY : alongX;
+            if (i < major && 2 * m * major - major <= 2 * i * minor && 2 * i * minor < 2 * m * major + major)
+                SetPixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), Pen.Color);
         }
-    }
 }
 
 inline void TCanvas::TextOut(std::int32_t X, std::int32_t Y, const QString &Text)
@@ -184,8 +172,9 @@ inline void drawThrow(TCanvas &canvas, double V0, double A, double S, double H)
     canvas.Rectangle(0, 0, 400, 200);
     canvas.Pen.Color = clRed;
 
-    ballistics::flight(V0, A, [&canvas](std::int32_t X, std::int32_t Y) {
-        canvas.SetPixel(X, Y, canvas.Pen.Color);
+    ballistics::flight(V0, A, [&canvas](const ballistics::Position &p) {
+        const std::int32_t Y = minus(originY, pixel(p.up * geometry::scale));
+        canvas.SetPixel(plus(originX, pixel(p.along * geometry::scale)), Y, canvas.Pen.Color);
     });
 
     canvas.MoveTo(0, originY);

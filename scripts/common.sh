@@ -27,8 +27,9 @@ need_packages() {
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core libmpfr-dev)
 
 # What the fuzz targets need: clang's libFuzzer and sanitizer runtime, RE2 for the
-# independent grammars they check the number text against.
-FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev libre2-dev)
+# independent grammars they check the number text against. Debian's default clang, whose
+# version the distribution picks: the presets and fuzz/run.sh call it clang++.
+FUZZ_PACKAGES=(clang libclang-rt-dev libre2-dev)
 
 build() { # preset [target...]
     local preset=$1

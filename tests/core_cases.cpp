@@ -111,7 +111,10 @@ void flight(double V0, double A, const std::string &expected = "")
         std::vector<std::pair<std::int32_t, std::int32_t>> points;
         std::string error;
         try {
-            ballistics::flight(V0, A, [&points](std::int32_t X, std::int32_t Y) { points.emplace_back(X, Y); });
+            ballistics::flight(V0, A, [&points](const ballistics::Position &p) {
+                const geometry::Pixel at = geometry::point(p.along, p.up);
+                points.emplace_back(at.X, at.Y);
+            });
         } catch (const arithmetic::Error &e) {
             error = std::string(" error: ") + e.what();
         }
@@ -123,7 +126,7 @@ void flight(double V0, double A, const std::string &expected = "")
             if (i < points.size())
             {
                 // Appended piece by piece: GCC 12 at -O3 takes `" " + std::to_string(..)`
-                // for an overlapping copy (a false -Wrestrict).
+                // for an overlapping copy (a false -Wrestrict, GCC bug 105651).
                 s += ' ';
                 s += std::to_string(i + 1);
                 s += ":(";

@@ -7,6 +7,7 @@
 
 #include "forms/application.h"
 #include "forms/errorreport.h"
+#include "report_view.h"
 #include "numtext/numtext.h"
 #include "unit1/unit1.h"
 
@@ -79,15 +80,15 @@ public:
             (void)QTest::qWaitForWindowExposed(box);
             seen_.shown = true;
             seen_.title = box->windowTitle();
-            seen_.text = box->text();
-            seen_.buttons = box->standardButtons();
+            seen_.text = reportview::text(*box);
+            seen_.buttons = reportview::buttons(*box)->standardButtons();
             for (const Button b : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
-                if (box->button(b)->isDefault())
+                if (reportview::button(*box, b)->isDefault())
                     seen_.defaultButton = b;
             }
             if (inspect)
                 inspect(*box);
-            box->button(answer)->click();
+            reportview::button(*box, answer)->click();
         });
         timer_.start(5);
     }

@@ -16,10 +16,11 @@
 #                    "Бросок" with good values shows its result
 #       position-1920x1080, position-1366x768
 #                    the window under a window manager (IceWM, which keeps a taskbar) on
-#                    a screen of that size: its frame exactly at (1, 538) where it fits the
-#                    free area, else moved the least distance that makes it fit
-# Clicks go to the middle of each control, where the built layout puts it
-# (REFERENCE_TOOL --layout). Every wait is bounded; Xvfb, the window manager and the program
+#                    a screen of that size: its frame exactly at its stored position where
+#                    it fits the free area, else moved the least distance that makes it fit
+# Clicks go to the middle of each control, where the built layout puts it; the window's
+# stored place and size and its icon's sizes are the built program's too (REFERENCE_TOOL
+# --layout). Every wait is bounded; Xvfb, the window manager and the program
 # are ended on every way out.
 set -euo pipefail
 # xdotool matches the Russian caption as UTF-8 only in a UTF-8 locale; C.UTF-8 is always there.
@@ -53,6 +54,18 @@ start_app() {
     app_pid=$!
     win=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) \
         || fail "no window captioned \"$caption\""
+}
+
+# The smallest region "WxH+X+Y" that holds the controls named.
+region_of() { # control...
+    local x y w h left=1000000 top=1000000 right=-1000000 bottom=-1000000 name
+    for name in "$@"; do
+        control "$name"
+        x=$cx y=$cy w=$cw h=$ch
+        left=$((x < left ? x : left)) top=$((y < top ? y : top))
+        right=$((x + w > right ? x + w : right)) bottom=$((y + h > bottom ? y + h : bottom))
+    done
+    echo "$((right - left))x$((bottom - top))+$left+$top"
 }
 
 click_edit1() { click_on Edit1; }
@@ -125,7 +138,9 @@ throw_by_mouse() {
 expect_reference() {
     control Image1
     wait_region "${cw}x$ch+$cx+$cy" "$tmp/picture.png" +0+0 "the picture$1"
-    wait_region 190x80+0+220 "$tmp/window.png" +0+220 "the result$1"
+    local result
+    result=$(region_of Label9 Label10 Label11 Label12)
+    wait_region "$result" "$tmp/window.png" "+${result#*+}" "the result$1"
 }
 
 tools=(Xvfb xdotool xwininfo xprop import compare)
@@ -145,8 +160,9 @@ if [[ $case_name == position-* ]]; then
     echo "screen $size, free area ${aw}x$ah+$ax+$ay, frame ${fw}x$fh+$fx+$fy"
     [ "$fx" -ge "$ax" ] && [ "$fy" -ge "$ay" ] && [ $((fx + fw)) -le $((ax + aw)) ] \
         && [ $((fy + fh)) -le $((ay + ah)) ] || fail "the frame is not inside the free area"
-    # Where it belongs: (1, 538), or as near to it as the free area allows.
-    want_x=$((1 + fw > ax + aw ? ax + aw - fw : 1)) want_y=$((538 + fh > ay + ah ? ay + ah - fh : 538))
+    # Where it belongs: its stored position, or as near to it as the free area allows.
+    read -r sx sy _ <<<"${place[TForm1]}"
+    want_x=$((sx + fw > ax + aw ? ax + aw - fw : sx)) want_y=$((sy + fh > ay + ah ? ay + ah - fh : sy))
     [ "$fx $fy" = "$want_x $want_y" ] || fail "the frame is at $fx,$fy, not $want_x,$want_y"
     import -window root "$work/screen.png"
     echo "frame at $fx,$fy; screenshot in $work/screen.png"
@@ -156,11 +172,12 @@ fi
 start_x
 start_app
 read -r x y w h < <(geometry "$win")
-[ "$w $h" = "684 406" ] || fail "client area is ${w}x$h, not 684x406"
-[ "$x $y" = "1 538" ] || fail "window is at $x,$y, not 1,538"
-# The application icon reaches the window manager in the sizes a window shows.
+read -r sx sy sw sh <<<"${place[TForm1]}"
+[ "$w $h" = "$sw $sh" ] || fail "client area is ${w}x$h, not ${sw}x$sh"
+[ "$x $y" = "$sx $sy" ] || fail "window is at $x,$y, not $sx,$sy"
+# The application icon reaches the window manager in each of its sizes.
 icons=$(xprop -id "$win" _NET_WM_ICON)
-for size in 16 32 48 64; do
+for size in "${icon_sizes[@]}"; do
     grep -q "Icon ($size x $size):" <<<"$icons" || fail "the window's icon lacks its $size pixel image"
 done
 

@@ -35,18 +35,21 @@ start_x() { # [WIDTHxHEIGHT]
     export DISPLAY=":$(head -n1 "$tmp/display")"
 }
 
-# Where the built layout puts the window and each control, as the Linux program lays them
-# out (REFERENCE_TOOL --layout): place[NAME]="X Y WIDTH HEIGHT".
+# Where the built layout puts the window (TForm1: its stored place on the screen) and each
+# control (in the window), as the Linux program lays them out (REFERENCE_TOOL --layout):
+# place[NAME]="X Y WIDTH HEIGHT"; the sizes of the application's icon: icon_sizes.
 declare -A place
+icon_sizes=()
 read_layout() { # reference-tool
     local name rest layout
     layout=$(QT_QPA_PLATFORM=offscreen "$1" --layout 2>/dev/null) || fail "$1 --layout failed"
     while read -r name rest; do
-        place[$name]=$rest
+        if [ "$name" = icon ]; then icon_sizes+=("$rest"); else place[$name]=$rest; fi
     done <<<"$layout"
-    for name in TForm1 Edit1 Button1 Button2 Image1; do
+    for name in TForm1 Edit1 Button1 Button2 Image1 Label9 Label10 Label11 Label12; do
         [ -n "${place[$name]:-}" ] || fail "the layout names no $name"
     done
+    [ ${#icon_sizes[@]} -gt 0 ] || fail "the layout names no icon size"
 }
 
 # Sets cx, cy, cw and ch to the place of CONTROL in the window; fails for a name the layout

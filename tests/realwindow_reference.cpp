@@ -3,10 +3,11 @@
 // Renders in-process, on whatever platform it is started on, what the real-window test
 // expects to see: the window after typing the four values and pressing "Бросок" and then
 // "Траектория". Writes the picture of Image1 and a grab of the whole window. With --layout,
-// prints the window's name and its client area on the screen, then each control's name and
-// place in the window, as built ("NAME X Y WIDTH HEIGHT"), so the test clicks where the
-// controls are. With --ticks, prints the top-left corner of each tick label in the picture
-// ("X Y"), where the platform's font shows.
+// prints the window's name and its stored place on the screen, then each control's name and
+// place in the window as built ("NAME X Y WIDTH HEIGHT"), so the test clicks where the
+// controls are; last, each size of the application's icon ("icon SIZE"). With --ticks,
+// prints the top-left corner of each tick label in the picture ("X Y"), where the
+// platform's font shows.
 //
 //   realwindow_reference PICTURE.png WINDOW.png V0 A S H
 //   realwindow_reference --layout
@@ -29,10 +30,15 @@ int main(int argc, char *argv[])
     lcl::Application->Initialize();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 2 && args[1] == QLatin1String("--layout")) {
+        {
+            const TForm1 unshown; // where the window is stored, before a screen moves it
+            printPlace(&unshown, unshown.geometry());
+        }
         Window window;
-        printPlace(&*window, window->geometry());
         for (const QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             printPlace(control, control->geometry());
+        for (const QSize size : QApplication::windowIcon().availableSizes())
+            std::printf("icon %d\n", size.width());
         return 0;
     }
     if (args.size() == 2 && args[1] == QLatin1String("--ticks")) {

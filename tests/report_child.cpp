@@ -5,6 +5,7 @@
 // saw, so the test can tell an ended program from one still running.
 #include "forms/application.h"
 #include "forms/errorreport.h"
+#include "report_view.h"
 #include "unit1/unit1.h"
 
 #include <QKeyEvent>
@@ -35,17 +36,17 @@ int main(int argc, char *argv[])
         if (!box)
             return;
         watcher.stop();
-        std::printf("report: %s\n", qPrintable(box->text().section('\n', 0, 0)));
+        std::printf("report: %s\n", qPrintable(reportview::text(*box).section('\n', 0, 0)));
         std::fflush(stdout);
         if (!std::strcmp(answer, "cancel")) {
-            box->button(QDialogButtonBox::Cancel)->click();
+            reportview::button(*box, QDialogButtonBox::Cancel)->click();
         } else if (!std::strcmp(answer, "escape")) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(box, &escape);
         } else if (!std::strcmp(answer, "close")) {
             box->close();
         } else {
-            box->button(QDialogButtonBox::Ok)->click();
+            reportview::button(*box, QDialogButtonBox::Ok)->click();
         }
     });
     watcher.start(5);

@@ -205,7 +205,10 @@ Flight programFlight(double V0, double A)
 {
     Flight f;
     try {
-        ballistics::flight(V0, A, [&f](std::int32_t X, std::int32_t Y) { f.points.emplace_back(X, Y); });
+        ballistics::flight(V0, A, [&f](const ballistics::Position &p) {
+            const geometry::Pixel at = geometry::point(p.along, p.up);
+            f.points.emplace_back(at.X, at.Y);
+        });
     } catch (const FloatError &e) {
         f.fault = e.kind();
     }
@@ -223,7 +226,7 @@ template <class F> Outcome<std::int32_t> run(F &&f)
     }
 }
 
-// Shots as students type them, and shots of any magnitude, with zeros among them.
+// Shots as a user types them, and shots of any magnitude, with zeros among them.
 class Shots {
 public:
     double typical(double lo, double hi, int decimals)

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The canvas and the plot are optimised; this proves they still draw exactly what their
-// plain first versions drew. Those versions are kept verbatim beside this file, and both
-// draw the same random plots and random canvas operations, which must match pixel for
-// pixel, pen position included.
+// The canvas and the plot are optimised; this proves they draw exactly what plain versions
+// of them draw (reference/original_plot.h, whose line tests every pixel against the ideal
+// segment). Both draw the same random plots and random canvas operations, which must match
+// pixel for pixel, pen position included.
 #include "plot/plot.h"
 #include "original_plot.h"
 

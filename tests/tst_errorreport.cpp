@@ -3,6 +3,7 @@
 // What a failed press shows, and what it leaves behind.
 #include "fixture.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QProcess>
 #include <QScreen>
@@ -27,17 +28,13 @@ ReportWatcher::Seen pressWith(const QString &text, std::function<void(lcl::Error
     return watcher.seen();
 }
 
-// The report's text as its view holds it, line breaks as \n; and whether every piece of it
-// is plain text in the view's own font: no bold, no heading, no image.
-QString shownText(const QTextEdit *view, bool &plain)
+// Whether every piece of the report's text is plain text in the view's own font: no bold,
+// no heading, no image.
+bool plainText(const QTextEdit *view)
 {
     const QTextDocument *doc = view->document();
-    plain = true;
-    QString text;
+    bool plain = true;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (block != doc->begin())
-            text += u'\n';
-        text += block.text();
         if (block.blockFormat().headingLevel() != 0)
             plain = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -47,7 +44,7 @@ QString shownText(const QTextEdit *view, bool &plain)
                 plain = false;
         }
     }
-    return text;
+    return plain;
 }
 
 } // namespace
@@ -71,7 +68,8 @@ private slots:
     void fullStop();
     void answers_data();
     void answers();
-    void handlersOnlyThroughTheDispatch();
+    void everyPressThroughTheDispatch_data();
+    void everyPressThroughTheDispatch();
 };
 
 void TestErrorReport::report_data()
@@ -144,14 +142,12 @@ void TestErrorReport::hostileText()
     QFETCH(QString, field);
     QFETCH(QString, firstLine);
 
-    QString shown;
     bool plain = false;
     const auto seen = pressWith(field, [&](lcl::ErrorReport &box) {
-        shown = shownText(box.textView(), plain);
+        plain = plainText(reportview::textView(box));
     });
     QVERIFY(seen.shown);
     QCOMPARE(seen.text, firstLine + sentences);
-    QCOMPARE(shown, firstLine + sentences);
     QVERIFY(plain);
 }
 
@@ -177,7 +173,7 @@ void TestErrorReport::longText()
     const auto seen = pressWith(field, [&](lcl::ErrorReport &box) {
         const QRect free = box.screen()->availableGeometry();
         QVERIFY2(free.contains(box.frameGeometry()), "the dialog is larger than the screen");
-        QTextEdit *view = box.textView();
+        QTextEdit *view = reportview::textView(box);
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
         const QScrollBar *bar = view->verticalScrollBar();
         QCOMPARE(bar->maximum() > 0, scrolls);
@@ -209,10 +205,10 @@ void TestErrorReport::copy()
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         whole = QGuiApplication::clipboard()->text();
-        QTextCursor cursor(box.textView()->document());
+        QTextCursor cursor(reportview::textView(box)->document());
         cursor.setPosition(1);
         cursor.setPosition(151, QTextCursor::KeepAnchor);
-        box.textView()->setTextCursor(cursor);
+        reportview::textView(box)->setTextCursor(cursor);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         part = QGuiApplication::clipboard()->text();
     });
@@ -302,18 +298,46 @@ void TestErrorReport::answers()
     QCOMPARE(out.contains("alive"), goesOn);
 }
 
-// The handlers throw a press's errors, which must not cross Qt's event loop: only the
-// dispatch calls them. No code outside the window can, and they are no slots, so no
-// connect by name reaches them either.
-template <class Form>
-concept handlerCallable = requires(Form &form) { form.Button1Click(nullptr); }
-                          || requires(Form &form) { form.Button2Click(nullptr); };
-static_assert(!handlerCallable<TForm1>);
-
-void TestErrorReport::handlersOnlyThroughTheDispatch()
+void TestErrorReport::everyPressThroughTheDispatch_data()
 {
-    for (const char *handler : {"Button1Click(QObject*)", "Button2Click(QObject*)"})
-        QCOMPARE(TForm1::staticMetaObject.indexOfMethod(handler), -1);
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("plot");
+    for (const bool plot : {false, true}) {
+        const char *button = plot ? "Траектория" : "Бросок";
+        for (const char *how : {"mouse", "Space", "click()", "animateClick()", "accessible press"})
+            QTest::addRow("%s, %s", button, how) << QString::fromLatin1(how) << plot;
+    }
+}
+
+// A press's errors must not cross Qt's event loop: however a button is pressed, a bad field
+// shows the report, and the window goes on.
+void TestErrorReport::everyPressThroughTheDispatch()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, plot);
+    Window w;
+    w.type("abc", "45", "30", "3");
+    QPushButton *button = plot ? w->Button2 : w->Button1;
+    ReportWatcher watcher;
+    if (how == "mouse") {
+        Window::click(button);
+    } else if (how == "Space") {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    } else if (how == "click()") {
+        button->click();
+    } else if (how == "animateClick()") {
+        button->animateClick();
+    } else {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QTRY_VERIFY(watcher.seen().shown);
+    QVERIFY(watcher.seen().text.startsWith(u"\"abc\" is an invalid float."_qs));
+    QVERIFY(w->isVisible());
+    QVERIFY(w->Image1->Picture().isNull());
+    QCOMPARE(w->Label10->text(), u"Label10"_qs);
 }
 
 BALLTHROW_TEST_MAIN(TestErrorReport)

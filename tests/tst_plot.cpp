@@ -9,12 +9,15 @@ namespace {
 
 bool red(const QImage &p, int x, int y) { return p.pixel(x, y) == lcl::clRed; }
 
+// The font the picture's labels are drawn in: the image's, as its canvas takes it.
+QFont labelFont(const TForm1 &form) { return lcl::TCanvas::TextFont(form.Image1->font()); }
+
 int labelWidth(const TForm1 &form, const QString &text)
 {
-    return QFontMetrics(form.Image1->CanvasFont()).horizontalAdvance(text);
+    return QFontMetrics(labelFont(form)).horizontalAdvance(text);
 }
 
-int labelHeight(const TForm1 &form) { return QFontMetrics(form.Image1->CanvasFont()).height(); }
+int labelHeight(const TForm1 &form) { return QFontMetrics(labelFont(form)).height(); }
 
 } // namespace
 
@@ -32,7 +35,7 @@ private slots:
     void windowTurnsWhite();
     void badFieldChangesNothing();
     void coordinateFaultKeepsWhatWasDrawn();
-    void canvasFontCreatesNothing();
+    void labelsInTheImagesFont();
 };
 
 void TestPlot::frameTakesThePreviousPen()
@@ -175,7 +178,9 @@ void TestPlot::windowTurnsWhite()
     QCOMPARE(w->Label1->palette().color(QPalette::Window), menuBar);
     QCOMPARE(w->Label2->palette().color(QPalette::Window), inactive);
     const QImage shown = w->grab().toImage();
-    QCOMPARE(shown.pixelColor(650, 380), QColor(Qt::white));
+    const QPoint corner(w->width() - 1, w->height() - 1); // the window's own background
+    QVERIFY(!w->childAt(corner));
+    QCOMPARE(shown.pixelColor(corner), QColor(Qt::white));
     QCOMPARE(shown.pixelColor(w->Label1->geometry().center()), menuBar);
 }
 
@@ -213,16 +218,18 @@ void TestPlot::coordinateFaultKeepsWhatWasDrawn()
     QCOMPARE(w->Label10->text(), u"Label10"_qs);
 }
 
-// Asking for the font leaves the picture uncreated, and names the font the labels come in.
-void TestPlot::canvasFontCreatesNothing()
+// Before the first plot there is no picture; the labels are drawn in the image's font,
+// unsmoothed.
+void TestPlot::labelsInTheImagesFont()
 {
     Window w;
-    const QFont font = w->Image1->CanvasFont();
     QVERIFY(w->Image1->Picture().isNull());
     w.type("1", "45", "0", "0");
     Window::click(w->Button2);
-    QCOMPARE(w->Image1->CanvasFont(), font);
-    QCOMPARE(w->Image1->Canvas()->Font(), font);
+    const QFont font = w->Image1->Canvas()->Font();
+    QCOMPARE(font, labelFont(*w));
+    QCOMPARE(font.family(), w->Image1->font().family());
+    QVERIFY(font.styleStrategy() & QFont::NoAntialias);
 }
 
 BALLTHROW_TEST_MAIN(TestPlot)

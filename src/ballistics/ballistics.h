@@ -1,16 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The physics of the throw, free of any window: the height of the ball at the wall, the
-// verdict, and the positions of the flight, placed in the picture by geometry.h. Every
-// formula runs in extended precision in the order written; the results are what the
-// exercise expects, bit for bit, so reordering a single operation here changes what
-// students see.
+// The physics of the throw, free of any picture: the height of the ball at the wall, the
+// verdict, and the positions of the flight, all in metres. Every formula runs in extended
+// precision in the order written: the results are defined to the last bit, and reordering
+// a single operation changes them.
 #pragma once
 
-#include "geometry/geometry.h"
 #include "arithmetic/extended.h"
-
-#include <cstdint>
 
 namespace ballistics {
 
@@ -34,20 +30,27 @@ double heightAtWall(double V0, double A, double S);
 enum class Verdict { Short, Over, Hit };
 Verdict verdict(double L, double H);
 
-// Calls mark(X, Y) for every position of the flight: T = 0.005, 0.010, ... summed in
+// A position of the ball, in metres from the throwing point: `along` the ground and `up`
+// above it, unrounded.
+struct Position {
+    Extended along;
+    Extended up;
+};
+
+// Calls mark(Position) for every position of the flight: T = 0.005, 0.010, ... summed in
 // doubles while T < 5, which makes 1001 positions, the last at about 5.005 s.
 template <class Mark> void flight(double V0, double A, Mark &&mark)
 {
     // r, and with it the sine and cosine, is the same at every step.
     const Extended r = radians(A);
-    const Extended up = sin(r) * V0;
-    const Extended along = cos(r) * V0;
+    const Extended vUp = sin(r) * V0;
+    const Extended vAlong = cos(r) * V0;
     double T = 0;
     while (T < 5) {
         T = (Extended(T) + timeStep).toDouble();
-        const std::int32_t Y = geometry::row(up * T - Extended(T) * G * T / 2.0);
-        const std::int32_t X = geometry::column(along * T);
-        mark(X, Y);
+        const Extended up = vUp * T - Extended(T) * G * T / 2.0;
+        const Extended along = vAlong * T;
+        mark(Position{along, up});
     }
 }
 

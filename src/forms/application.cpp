@@ -60,8 +60,8 @@ void TApplication::Initialize()
     // The icon as drawn for each size, so that the small ones stay sharp; the sizes are the
     // ones the resources hold (cmake/desktop.cmake says which and why). Each is the render's
     // raw RGBA pixels, stored uncompressed: the image wraps them where they lie, with
-    // nothing to decode (a PNG's decoding, and Qt loading every image format plugin to
-    // detect its format, were most of what the icon cost at start-up).
+    // nothing to decode and no image format plugin loaded (what that saves at start-up:
+    // bench/README.md).
     QIcon icon;
     for (const int size : {BALLTHROW_WINDOW_ICON_SIZES}) {
         const QResource pixels(QStringLiteral(":/icons/ballthrow-%1.rgba").arg(size));

@@ -43,7 +43,9 @@ public:
     void Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
     void MoveTo(std::int32_t X, std::int32_t Y);
     // A line in the pen colour from the pen position to (X, Y), the end point excluded;
-    // the pen moves to (X, Y).
+    // the pen moves to (X, Y). Along the line's longer axis (x if neither is longer) it
+    // covers one pixel per step, the one nearest the ideal segment there, halves taken away
+    // from the start.
     void LineTo(std::int32_t X, std::int32_t Y);
     // Black text on a cell of the brush colour, as wide as the text and as high as a line
     // of the font; the pen moves to the cell's top-right corner.

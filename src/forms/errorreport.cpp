@@ -54,7 +54,7 @@ ErrorReport::ErrorReport(const QString &title, const QString &text, QWidget *par
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setAccessibleName(title);
 
-    QPushButton *ok = button(QDialogButtonBox::Ok);
+    QPushButton *ok = buttons_->button(QDialogButtonBox::Ok);
     ok->setDefault(true);
     ok->setFocus();
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -67,16 +67,6 @@ ErrorReport::ErrorReport(const QString &title, const QString &text, QWidget *par
     grid->setHorizontalSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     fitToScreen();
-}
-
-QPushButton *ErrorReport::button(QDialogButtonBox::StandardButton which) const
-{
-    return buttons_->button(which);
-}
-
-QDialogButtonBox::StandardButtons ErrorReport::standardButtons() const
-{
-    return buttons_->standardButtons();
 }
 
 QString ErrorReport::copiedText() const

@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 
-class QPushButton;
 class QTextEdit;
 
 namespace lcl {
@@ -22,10 +21,6 @@ class ErrorReport : public QDialog {
 public:
     ErrorReport(const QString &title, const QString &text, QWidget *parent);
 
-    QString text() const { return text_; }
-    QTextEdit *textView() const { return view_; }
-    QPushButton *button(QDialogButtonBox::StandardButton which) const;
-    QDialogButtonBox::StandardButtons standardButtons() const;
     // The whole report as Ctrl+C copies it: title, text and buttons between rules.
     QString copiedText() const;
 

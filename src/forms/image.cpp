@@ -21,11 +21,6 @@ TCanvas *TImage::Canvas()
     return canvas_.get();
 }
 
-QFont TImage::CanvasFont() const
-{
-    return canvas_ ? canvas_->Font() : TCanvas::TextFont(font());
-}
-
 void TImage::paintEvent(QPaintEvent *)
 {
     if (picture_.isNull())

@@ -27,9 +27,6 @@ public:
 
     const QImage &Picture() const { return picture_; }
 
-    // The font the canvas draws text in, whether or not it exists yet; creates nothing.
-    QFont CanvasFont() const;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture's geometry, free of any window: its size, the throwing point, the scales, how
 // a length in metres becomes a pixel coordinate, and where the wall and the ticks go. The
-// plot draws with it, the flight is placed with it and the table of core cases prints it on
-// every platform, so each of these numbers is written here and nowhere else.
+// plot draws with it and places the flight with it, and the table of core cases prints it
+// on every platform, so each of these numbers is written here and nowhere else.
 #pragma once
 
 #include "arithmetic/extended.h"
@@ -53,6 +53,17 @@ inline std::int32_t minus(std::int32_t a, std::int32_t b)
 inline std::int32_t column(Extended along) { return plus(originX, pixel(along * scale)); }
 inline std::int32_t row(Extended up) { return minus(originY, pixel(up * scale)); }
 
+// The pixel of a point `along` metres from the throwing point and `up` metres above it. The
+// row is rounded first: where both are beyond 64 bits, the row's fault is the one raised.
+struct Pixel {
+    std::int32_t X, Y;
+};
+inline Pixel point(Extended along, Extended up)
+{
+    const std::int32_t Y = row(up);
+    return {column(along), Y};
+}
+
 // The wall's column at distance S, and the row where its line ends (that row itself not
 // drawn) for height H: S = 30, H = 3 -> column 305, top 90.
 inline std::int32_t wallColumn(double S) { return column(Extended(S)); }
@@ -75,8 +86,8 @@ inline constexpr std::size_t tickCount = width / tickSpacing + height / tickSpac
 // Every 50 pixels: eight marks down from the ground line to the bottom, N = 50 ... 400 to
 // the right of the throwing point, each labelled two pixels right of it on the ground line;
 // then four marks 10 pixels long at the left edge, N = 50 ... 200 above the ground line,
-// each labelled over its mark. In the order they are drawn. Out of line: inlined into a
-// caller's x87 loop, its array costs that loop several times its own time.
+// each labelled over its mark. In the order they are drawn. Out of line, for the speed of
+// the callers' x87 loops (bench_core's PlotCoordinates).
 std::array<Tick, tickCount> ticks();
 
 } // namespace geometry

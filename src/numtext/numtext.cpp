@@ -39,8 +39,8 @@ std::string utf8(char32_t c)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The power of ten is built by repeated multiplication, each product rounded, exactly as
-// the reader has always done it; beyond the extended range this overflows.
+// The power of ten is built by repeated multiplication, each product rounded: the rounding
+// of every step is part of the result. Beyond the extended range this overflows.
 Extended powerOfTen(std::int32_t n)
 {
     Extended p = 1.0;
@@ -65,7 +65,7 @@ Extended scale(Extended v, std::int32_t n)
 double strToFloat(std::string_view text, const Separators &sep)
 {
     // Appended piece by piece: GCC 12 at -O3 takes `"\"" + std::string(text)` for an
-    // overlapping copy (a false -Wrestrict).
+    // overlapping copy (a false -Wrestrict, GCC bug 105651).
     const auto notANumber = [text]() -> ConvertError {
         std::string message;
         message.reserve(text.size() + 24);

@@ -18,14 +18,15 @@ struct Separators {
     char32_t thousands = U','; // K; U'\0' when the locale groups with nothing
 };
 
-// The longest text, after trimming, that can be a number: the reader has always taken at
-// most 255 characters, and what it reads is what students expect.
+// The longest text, after trimming, that can be a number: 255 characters; a longer one is
+// not a number, whatever it holds.
 inline constexpr std::size_t maxNumberLength = 255;
 
 // The reader applies its power of ten in at most two steps, 10^4930 first and then the
-// rest, as it always has. Both are built by repeated multiplication, and the largest power
-// of ten in the extended range is 10^4932, so the two steps reach 10^(4930 + 4932) and a
-// negative exponent beyond that overflows while its power is built.
+// rest; where a large exponent overflows follows from that. Both are built by repeated
+// multiplication, and the largest power of ten in the extended range is 10^4932, so the
+// two steps reach 10^(4930 + 4932) and a negative exponent beyond that overflows while its
+// power is built.
 inline constexpr std::int32_t powerSplit = 4930;
 
 // Reads a number: an optional sign, digits, optionally D and digits (not both runs empty),

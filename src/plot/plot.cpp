@@ -14,8 +14,9 @@ void drawThrow(lcl::TCanvas &canvas, double V0, double A, double S, double H)
     canvas.Rectangle(0, 0, width, height);
     canvas.Pen.Color = lcl::clRed;
 
-    ballistics::flight(V0, A, [&canvas](std::int32_t X, std::int32_t Y) {
-        canvas.SetPixel(X, Y, canvas.Pen.Color);
+    ballistics::flight(V0, A, [&canvas](const ballistics::Position &p) {
+        const Pixel at = point(p.along, p.up);
+        canvas.SetPixel(at.X, at.Y, canvas.Pen.Color);
     });
 
     canvas.MoveTo(0, originY);
