@@ -34,7 +34,8 @@ cases=("$@")
 caption='Бросание мяча в стенку'
 ui=$(dirname "$(realpath "$0")")/../src/unit1.ui
 
-wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
+# Wine's loader and server as wine names them (cross/run sets them).
+wine=${WINELOADER:?} wineserver=${WINESERVER:?}
 for tool in "$wine" "$wineserver" Xvfb xdotool xwininfo import compare convert tesseract; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
 done
