@@ -4,7 +4,7 @@
 # Hardening of the shipped program on ELF systems, whatever flags a packager passes: a
 # position-independent executable, stack protector and stack clash protection, checked
 # libc calls (_FORTIFY_SOURCE, which needs the optimiser), control-flow protection where
-# the compiler has it, read-only relocations and immediate binding. Debian's
+# the compiler has it (-fcf-protection on x86, -mbranch-protection on arm64), read-only relocations and immediate binding. Debian's
 # hardening-check reports each one.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
@@ -16,7 +16,7 @@ set(BALLTHROW_HARDENING_COMPILE_OPTIONS)
 set(BALLTHROW_HARDENING_LINK_OPTIONS)
 if(BALLTHROW_HARDENING AND UNIX AND NOT APPLE)
     check_pie_supported(LANGUAGES CXX)
-    foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+    foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
         string(MAKE_C_IDENTIFIER "BALLTHROW_HAS${flag}" var)
         check_cxx_compiler_flag(${flag} ${var})
         if(${var})

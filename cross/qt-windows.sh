@@ -27,33 +27,39 @@ qt_options=(
     -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
 )
 
-# Prints the prefix of the static Qt, building it first unless the cache has it; with
-# --cached, fails instead of building.
-windows_qt() {
-    local version key prefix
+# Sets `qt` to the prefix of the static Qt in the cache, complete once $qt/done exists.
+windows_qt_prefix() {
+    local version key
     version=$(source_version qt6-base-dev)
     [ -n "$version" ] || { echo "the host's Qt (qt6-base-dev) is not installed" >&2; return 1; }
     key=$( (printf '%s\n' "${qt_options[@]}"; dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix) |
         sha256sum | cut -c1-12)
-    prefix=$cache/x86_64-w64-mingw32/qt-${version#*:}-$key
-    if [ ! -f "$prefix/done" ]; then
-        [ "${1:-}" != --cached ] || return 1
-        local src jobs=$(nproc) build=$cache/x86_64-w64-mingw32/qt-build
+    qt=$cache/x86_64-w64-mingw32/qt-${version#*:}-$key
+}
+
+# Sets `qt` to the prefix of the static Qt, building it first unless the cache has it.
+windows_qt() {
+    windows_qt_prefix
+    [ -f "$qt/done" ] && return 0
+    lock "$cache/x86_64-w64-mingw32/qt.lock" "the static Qt for Windows"
+    if [ ! -f "$qt/done" ]; then
+        local jobs build=$cache/x86_64-w64-mingw32/qt-build
+        jobs=$(nproc)
         [ "$jobs" -gt 10 ] && jobs=10
-        src=$(fetch_source qt6-base "$version") || return 1
-        echo "building a static Qt for Windows in $prefix (about 3,500 CPU-seconds; log in $build)" >&2
-        rm -rf "$build" "$prefix" && mkdir -p "$build"
+        fetch_source qt6-base "$(source_version qt6-base-dev)"
+        echo "building a static Qt for Windows in $qt (about 3,500 CPU-seconds; log in $build)" >&2
+        rm -rf "$build" "$qt" && mkdir -p "$build"
         (cd "$build" &&
-            nice cmake -S "$src" -B . -G Ninja "${qt_options[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
+            nice cmake -S "$source_dir" -B . -G Ninja "${qt_options[@]}" -DCMAKE_INSTALL_PREFIX="$qt" \
                 -DCMAKE_TOOLCHAIN_FILE="$OLDPWD/cross/x86_64-w64-mingw32.cmake" \
                 -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc-posix \
-                -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+                -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$qt_host_cmake" \
                 >configure.log 2>&1 &&
             nice cmake --build . --parallel "$jobs" >build.log 2>&1 &&
             cmake --install . >install.log 2>&1) ||
             { echo "building Qt for Windows failed; see $build/*.log" >&2; return 1; }
         rm -rf "$build"
-        touch "$prefix/done"
+        touch "$qt/done"
     fi
-    echo "$prefix"
+    unlock "$cache/x86_64-w64-mingw32/qt.lock"
 }

@@ -1,44 +1,80 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by cross/run: the cache of what the cross runs build once (Debian's sources, GMP
-# and MPFR for each target, the static Qt for Windows), outside the work tree so that a
-# new clone or `git clean` does not throw it away.
+# and MPFR for each target, the static Qt for Windows, the arm64 build root), outside the
+# work tree so that a new clone or `git clean` does not throw it away. Each entry is made
+# under a lock (flock), so that runs from several clones at once wait for each other
+# instead of building over each other; an entry is complete once its `done` file exists,
+# and is never changed after that.
 # shellcheck shell=bash
 
 cache=${BALLTHROW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ballthrow}
+
+# Takes the lock FILE, waiting (and saying so) while another run holds it. The lock is
+# held until `unlock FILE` or the end of this shell.
+declare -A lock_fds=()
+lock() { # file what
+    local fd
+    mkdir -p "$(dirname "$1")"
+    exec {fd}>"$1"
+    if ! flock -n "$fd"; then
+        echo "waiting for another run making $2 (lock $1)" >&2
+        flock "$fd"
+    fi
+    lock_fds[$1]=$fd
+}
+unlock() { # file
+    local fd=${lock_fds[$1]}
+    unset "lock_fds[$1]"
+    exec {fd}>&-
+}
 
 # The version of the source package the host's binary package PACKAGE was built from.
 source_version() {
     dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null
 }
 
+# The machine's own Debian archive as one-line apt sources of TYPE (deb or deb-src): every
+# suite and component apt has fetched indexes for from Debian (the release, -updates,
+# -security), as apt itself reads the sources (either format); other repositories left
+# out. Needs apt's lists, which `apt-get update` fetches.
+debian_archive() { # type
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
+        sort -u | awk -v type="$1" '
+            { key = $1 " " $2; if (!(key in parts)) order[n++] = key; parts[key] = parts[key] " " $3 }
+            END { for (i = 0; i < n; i++) print type, order[i] parts[order[i]] }'
+}
+
 # Fetches Debian's source package NAME at VERSION through a private apt configuration with
-# deb-src (the machine's own apt setup is left as it is) and unpacks it, Debian's patches
-# applied, into $cache/src/NAME-VERSION (without the epoch). Prints that folder. Fails, saying why, when the
-# archive cannot be reached or no longer has that version.
+# deb-src lines made from the machine's own archive (its apt setup is left as it is) and
+# unpacks it, Debian's patches applied, into $cache/src/NAME-VERSION (without the epoch);
+# sets `source_dir` to that folder. SKIPPED when the archive cannot be reached or no longer
+# holds that version; fails when fetching or unpacking what it holds fails.
 fetch_source() { # name version
-    local name=$1 version=$2 dir=$cache/src/$1-${2#*:}
-    if [ ! -f "$dir.done" ]; then
-        local apt=$cache/apt suite mirror
-        mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$cache/src"
-        suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-        # The machine's own archive (its first one that is not the security archive).
-        mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-            awk '/^(deb|URIs:)[ \t]/ { for (i = 2; i <= NF; i++) if ($i ~ /:\/\//) print $i }' | grep -v security | head -n 1)
-        [ -n "$mirror" ] || { echo "no Debian archive in the apt sources" >&2; return 1; }
-        echo "deb-src $mirror $suite main" >"$apt/sources.list"
+    local name=$1 version=$2
+    source_dir=$cache/src/$1-${2#*:}
+    [ -f "$source_dir.done" ] && return 0
+    lock "$cache/src/lock" "Debian's sources"
+    if [ ! -f "$source_dir.done" ]; then
+        local apt=$cache/apt
+        mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
+        debian_archive deb-src >"$apt/sources.list"
+        [ -s "$apt/sources.list" ] || skip "no Debian archive in the machine's apt sources (or apt-get update never ran)"
         local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
                     -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User=root)
+        local rc=0
+        apt-get "${opts[@]}" update -qq >&2 || rc=$?
+        [ "$rc" = 0 ] || skip "the Debian archive's source indexes cannot be fetched (apt-get update: exit $rc)"
+        local held
+        held=$(apt-cache "${opts[@]}" showsrc --only-source "$name" 2>/dev/null) || true
+        grep -qx "Version: $version" <<<"$held" || skip "the Debian archive no longer holds the source of $name $version"
         local dl=$cache/src/download
-        rm -rf "$dl" "$dir" && mkdir -p "$dl"
-        apt-get "${opts[@]}" update -qq >&2 || { echo "apt-get update (deb-src) failed" >&2; return 1; }
-        (cd "$dl" && apt-get "${opts[@]}" source -qq --download-only "$name=$version" >&2) ||
-            { echo "could not download the source of $name $version" >&2; return 1; }
-        dpkg-source --no-check -x "$dl"/*.dsc "$dir" >/dev/null ||
-            { echo "could not unpack the source of $name $version" >&2; return 1; }
+        rm -rf "$dl" "$source_dir" && mkdir -p "$dl"
+        (cd "$dl" && apt-get "${opts[@]}" source -qq --download-only "$name=$version" >&2)
+        dpkg-source --no-check -x "$dl"/*.dsc "$source_dir" >/dev/null
         # dpkg-source copies the upstream tarball beside the folder it unpacks into.
         rm -rf "$dl" "$cache/src/${name}_"*.orig.tar.*
-        touch "$dir.done"
+        touch "$source_dir.done"
     fi
-    echo "$dir"
+    unlock "$cache/src/lock"
 }

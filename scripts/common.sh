@@ -5,21 +5,56 @@
 
 step() { printf '\n==> %s\n' "$*"; }
 
-# Installs the Debian packages among "$@" that are not installed yet, as root or through sudo.
+# Says SKIPPED and ends the run successfully: for a tool or a source that cannot be had.
+# Never call it in a subshell (a command substitution, a pipeline), where it would end
+# only that.
+skip() {
+    echo "SKIPPED: $*"
+    exit 0
+}
+
+installed() { # package
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# apt-get "$@" as root (through sudo when not root), without questions.
+apt_get() {
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "apt-get $*: run as root, or install sudo" >&2; exit 1; }
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+
+# Installs the Debian packages among "$@" that are not installed yet.
 need_packages() {
     local missing=() p
     for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+        installed "$p" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null || { echo "missing packages: ${missing[*]}; install them as root" >&2; exit 1; }
-        sudo=(sudo)
-    fi
     step "installing Debian packages: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The same for a run that cannot go on without them: SKIPPED (the WHAT run) when some are
+# neither installed nor in the archive; a failing installation fails.
+need_tools() { # what packages...
+    local what=$1 missing=() unknown=() p candidate
+    shift
+    for p in "$@"; do
+        installed "$p" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    apt_get update -qq
+    for p in "${missing[@]}"; do
+        candidate=$(apt-cache policy "$p" | sed -n 's/^ *Candidate: //p')
+        [ -n "$candidate" ] && [ "$candidate" != "(none)" ] || unknown+=("$p")
+    done
+    [ ${#unknown[@]} -eq 0 ] || skip "the $what run (the archive has no ${unknown[*]})"
+    need_packages "${missing[@]}"
 }
 
 # What building the program needs; fonts-dejavu-core gives the Russian texts their glyphs,

@@ -18,6 +18,8 @@
 #                    the window under a window manager (IceWM, which keeps a taskbar) on
 #                    a screen of that size: its frame exactly at its stored position where
 #                    it fits the free area, else moved the least distance that makes it fit
+# The program and the in-process rendering run in the locale REALWINDOW_LOCALE (default
+# C.UTF-8), which sets the decimal separator they show.
 # Clicks go to the middle of each control, where the built layout puts it; the window's
 # stored place and size and its icon's sizes are the built program's too (REFERENCE_TOOL
 # --layout). Every wait is bounded; Xvfb, the window manager and the program
@@ -27,6 +29,7 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 case_name=$1 ballthrow=$2 reference=$3 work=$4
+app_locale=${REALWINDOW_LOCALE:-C.UTF-8}
 caption='Бросание мяча в стенку'
 mkdir -p "$work"
 tmp=$(mktemp -d "$work/run.XXXXXX")
@@ -50,7 +53,7 @@ limit=(timeout 80)
 
 # Starts the program and sets `win` to its main window.
 start_app() {
-    QT_QPA_PLATFORM=xcb "${limit[@]}" "$ballthrow" >"$tmp/app.log" 2>&1 &
+    LC_ALL=$app_locale QT_QPA_PLATFORM=xcb "${limit[@]}" "$ballthrow" >"$tmp/app.log" 2>&1 &
     app_pid=$!
     win=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) \
         || fail "no window captioned \"$caption\""
@@ -106,7 +109,7 @@ frame_geometry() {
 # What the same presses with 20 45 30 3 show in-process: $tmp/picture.png (Image1's
 # picture) and $tmp/window.png (the whole window).
 render_reference() {
-    QT_QPA_PLATFORM=offscreen "$reference" "$tmp/picture.png" "$tmp/window.png" 20 45 30 3 \
+    LC_ALL=$app_locale QT_QPA_PLATFORM=offscreen "$reference" "$tmp/picture.png" "$tmp/window.png" 20 45 30 3 \
         || fail "the in-process rendering failed"
 }
 

@@ -70,7 +70,8 @@ throw_values=(20 45 30 3) throw_L=7,921 throw_verdict=перелет
 supported_os=(8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a 1f676c76-80e1-4239-95bb-83d0f6d0da78
               4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 35138b9a-5d96-4fbd-8e2d-a2440225f93a)
 
-wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver windres=x86_64-w64-mingw32-windres
+# Wine's loader and server as wine names them (cross/run sets them).
+wine=${WINELOADER:?} wineserver=${WINESERVER:?} windres=x86_64-w64-mingw32-windres
 for tool in "$wine" "$wineserver" Xvfb xdotool xwininfo import compare convert tesseract "$windres" wrestool makensis cmake; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
 done

@@ -80,17 +80,7 @@ echo "the package is complete"
 skipped=()
 echo "== lintian"
 if command -v lintian >/dev/null; then
-    # The project has no mail address of its own: the placeholder maintainer's address is
-    # the one thing lintian may flag (in the control file and the changelog's signature).
-    allowed='^$'
-    maintainer=$(dpkg-deb -f "$deb" Maintainer)
-    [[ $maintainer == *@localhost\> ]] &&
-        allowed='^E: ballthrow: bogus-mail-host(-in-debian-changelog)? '
-    report=$(lintian --fail-on none --display-info "$deb" 2>&1) ||
-        { echo "$report" >&2; fail "lintian failed"; }
-    grep -v 'running with root privileges' <<<"$report" || true
-    ! grep -E '^[EW]: ' <<<"$report" | grep -Ev "$allowed" >/dev/null ||
-        fail "lintian finds errors or warnings in the package"
+    bash "$(dirname "$0")/lintian.sh" "$deb"
 else
     skipped+=(lintian)
 fi
