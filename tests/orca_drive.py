@@ -13,34 +13,66 @@ import time
 
 CAPTION = "Бросание мяча в стенку"
 
+REPORT = ('"abc" is an invalid float.\n\nPress OK to ignore and risk data corruption.\n'
+          'Press Cancel to kill the program.')
+
 # What Orca says at each step, utterance by utterance, after the keys of that step.
 STEPS = [
-    ("the window opens on V0", None, []),
-    ("20, Tab onto A", ["2", "0", "Tab"], []),
-    ("45, Tab onto S", ["4", "5", "Tab"], []),
-    ("30, Tab onto H", ["3", "0", "Tab"], []),
-    ("3, Tab onto Бросок", ["3", "Tab"], []),
-    ("Space on Бросок", ["space"], []),
-    ("Tab onto Траектория", ["Tab"], []),
+    ("the window opens on V0", [],
+     ["Бросание мяча в стенку frame.", "V0, м/с text.", "Начальная скорость мяча."]),
+    ("20, Tab onto A, empty", ["2", "0", "Tab"], ["A, град text.", "Угол броска к горизонту."]),
+    ("45, Tab onto S, empty", ["4", "5", "Tab"], ["S, м text.", "Расстояние до стенки."]),
+    ("30, Tab onto H, empty", ["3", "0", "Tab"], ["H, м text.", "Высота стенки."]),
+    ("3, Tab onto Бросок", ["3", "Tab"],
+     ["Бросок push button.", "Вычислить высоту мяча у стенки и результат броска."]),
+    ("Space on Бросок", ["space"], ["notification L= 7.921 м перелет."]),
+    ("Tab onto Траектория", ["Tab"],
+     ["Траектория push button.", "Нарисовать траекторию полёта мяча."]),
+    # The picture takes no focus, and a reader tells of it only when asked.
     ("Space on Траектория", ["space"], []),
-    ("Tab onto V0, filled", ["Tab"], []),
-    ("Tab onto A, filled", ["Tab"], []),
-    ("shift+Tab back, abc in V0", ["shift+Tab", "ctrl+a", "a", "b", "c", "Tab", "Tab", "Tab", "Tab"], []),
-    ("Space on Бросок: the report", ["space"], []),
-    ("Down in the report", ["Tab"], []),
+    # The text as Tab selects it, then the field and its line; Qt 6.4 gives the line's
+    # attribute runs one character short, so the line lacks its last character.
+    ("Tab onto V0, filled", ["Tab"],
+     ["20", "selected", "V0, м/с text.", "2 selected.", "Начальная скорость мяча."]),
+    ("abc in V0", ["ctrl+a", "a", "b", "c"], ["entire document selected", "Selection deleted."]),
+    ("shift+Tab onto Траектория", ["shift+Tab"],
+     ["Траектория push button.", "Нарисовать траекторию полёта мяча."]),
+    ("shift+Tab onto Бросок", ["shift+Tab"],
+     ["Бросок push button.", "Вычислить высоту мяча у стенки и результат броска."]),
+    ("Space on Бросок: the report", ["space"], ["alert ballthrow.", REPORT, "OK push button."]),
+    ("Tab onto Cancel", ["Tab"], ["Cancel push button."]),
+    ("Tab onto the text", ["Tab"], ["ballthrow read only text.", '"abc" is an invalid float.']),
+    ("Down in the text", ["Down"], ["blank"]),
+    ("Page Down in the text", ["Next"], ["Press Cancel to kill the program."]),
+    ("Tab onto OK", ["Tab"], ["OK push button."]),
 ]
 
-SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)'")
+SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)$")
+# An utterance that runs on over several lines ends with its quote and, often, the voice.
+END = re.compile(r"(.*)'(\{.*\})?$")
+INDENT = " " * 18
 
 
 def said(log):
+    """Orca's utterances so far, in order."""
+    out, lines = [], None
     with open(log, encoding="utf-8", errors="replace") as f:
-        return [m.group(1) for m in map(SPEECH.search, f) if m]
-
-
-def fail(what):
-    print("FAIL: " + what, file=sys.stderr)
-    sys.exit(1)
+        for line in f:
+            line = line.rstrip("\n")
+            start = SPEECH.search(line)
+            if start:
+                lines = [start.group(1)]
+            elif lines is not None and line.startswith(INDENT):
+                lines.append(line[len(INDENT):])
+            else:
+                lines = None
+                continue
+            end = END.match(lines[-1])
+            if end:
+                lines[-1] = end.group(1)
+                out.append("\n".join(lines))
+                lines = None
+    return out
 
 
 def quiet_after(log, start, expected, settle=1.5, bound=12):
@@ -73,7 +105,7 @@ for what, keys, expected in STEPS:
             subprocess.run(["xdotool", "key", "--delay", "60", key], check=True, timeout=10)
     got = quiet_after(log, start, expected)
     start += len(got)
-    print("%s: %s" % (what, " | ".join(got)))
+    print("%s: %r" % (what, got))
     if got != expected:
         failed.append("%s: Orca said %r, not %r" % (what, got, expected))
 for f in failed:
