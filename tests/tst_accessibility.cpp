@@ -4,7 +4,9 @@
 #include "fixture.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
+#include <QTextEdit>
 
 namespace {
 
@@ -134,6 +136,35 @@ private slots:
         QVERIFY(modal);
         QCOMPARE(description, watcher.seen().text);
         QCOMPARE(textFocus, Qt::StrongFocus);
+    }
+
+    // In the report's text, reached with Tab, Ctrl+C copies the whole report when nothing
+    // is selected, as it does on the buttons, and Down moves through the text.
+    void reportTextFromKeyboard()
+    {
+        Window window;
+        window.type("abc", "45", "30", "3");
+        QString copied, whole;
+        bool focused = false;
+        int caretAfterDown = 0;
+        ReportWatcher watcher(QDialogButtonBox::Ok, [&](lcl::ErrorReport &box) {
+            auto *text = box.findChild<QTextEdit *>(QStringLiteral("reportText"));
+            if (!text)
+                return;
+            QApplication::clipboard()->clear();
+            text->setFocus(Qt::TabFocusReason);
+            focused = text->hasFocus();
+            QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+            copied = QApplication::clipboard()->text();
+            whole = box.copiedText();
+            QTest::keyClick(text, Qt::Key_Down);
+            caretAfterDown = text->textCursor().position();
+        });
+        Window::click(window->Button1);
+        QVERIFY(watcher.seen().shown);
+        QVERIFY(focused);
+        QCOMPARE(copied, whole);
+        QVERIFY(caretAfterDown > 0);
     }
 
     // Every control a user works with or reads a result from is named and described, and
