@@ -27,7 +27,7 @@ if [ "${1:-}" = --in-session ]; then
     # Orca's own preferences and no others; the debug file is written line by line, so
     # nothing is lost when Orca ends. Never --replace: it would end every Orca of the user.
     timeout 80 /usr/bin/python3 "$here/orca_run.py" "$tmp/speech.log" \
-        -u "$tmp/prefs" -d braille -d key-echo >"$tmp/orca.out" 2>&1 &
+        -u "$tmp/prefs" -d braille,key-echo >"$tmp/orca.out" 2>&1 &
     orca_pid=$!
     for _ in $(seq 100); do
         grep -q 'SPEECH OUTPUT' "$tmp/speech.log" 2>/dev/null && break
@@ -35,7 +35,7 @@ if [ "${1:-}" = --in-session ]; then
         sleep 0.1
     done
     grep -q 'SPEECH OUTPUT' "$tmp/speech.log" 2>/dev/null \
-        || { cat "$tmp/orca.out" >&2; echo "SKIP: Orca did not start" >&2; exit 77; }
+        || { cat "$tmp/orca.out" >&2; echo "FAIL: Orca did not start" >&2; exit 1; }
     QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout 80 "$ballthrow" >"$tmp/app.log" 2>&1 &
     app_pid=$!
     rc=0
