@@ -6,8 +6,8 @@
 # driven through the accessibility bus of a private D-Bus session (wayland_drive.py): what
 # a screen reader is told of the window, "Бросок" with the right results, the error report,
 # and Cancel on it ending the program with exit code 0. A screenshot of the compositor's
-# output is kept. With --x11, the same on a private Xvfb. Skips (77) only when weston (or
-# Xvfb) is not installed or does not start.
+# output is kept. With --x11, the same on a private Xvfb. Skips (77) only when weston is
+# not installed or does not start, or (with --x11) Xvfb or ImageMagick is not installed.
 #
 #   wayland.sh [--x11] BALLTHROW WORKDIR
 set -euo pipefail
