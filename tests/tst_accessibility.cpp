@@ -4,7 +4,9 @@
 #include "fixture.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
+#include <QTextEdit>
 
 namespace {
 
@@ -59,7 +61,7 @@ private slots:
                                             << "Высота мяча у стенки L, м";
         QTest::newRow("verdict") << "Label12" << QAccessible::StaticText << "Label12"
                                  << "Результат броска: попадание, перелет или недолет";
-        QTest::newRow("picture") << "Image1" << QAccessible::Client << "Траектория полёта"
+        QTest::newRow("picture") << "Image1" << QAccessible::Graphic << "Траектория полёта"
                                  << "Рисунок полёта мяча: рамка, горизонтальная и вертикальная "
                                     "оси с делениями в метрах, стенка и положения мяча через "
                                     "каждые 0,005 с";
@@ -76,6 +78,93 @@ private slots:
         QCOMPARE(accessible(widget)->role(), role);
         QCOMPARE(::name(widget), name);
         QCOMPARE(::description(widget), description);
+    }
+
+    // The window is a frame; each field is labelled by its caption, which is named as the
+    // field is; the results are a notification renewed, and named by their line, at each
+    // "Бросок".
+    void windowAndRelations()
+    {
+        Window window;
+        QCOMPARE(accessible(&*window)->role(), QAccessible::Window);
+        const std::pair<QWidget *, QWidget *> captions[] = {
+            {window->Label1, window->Edit1}, {window->Label2, window->Edit2},
+            {window->Label3, window->Edit3}, {window->Label4, window->Edit4}};
+        for (const auto &[caption, field] : captions) {
+            const auto labels = accessible(field)->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.front().first->object(), caption);
+            QCOMPARE(name(caption), name(field));
+        }
+        QCOMPARE(name(window->Label9), QStringLiteral("L="));
+    }
+
+    void resultsNotified()
+    {
+        Window window;
+        auto *results = window->findChild<QWidget *>(QStringLiteral("results"));
+        QVERIFY(results);
+        QCOMPARE(accessible(results)->role(), QAccessible::Notification);
+        // That it is renewed (an event, sent only with a reader on the bus) is checked on
+        // the bus, by wayland_drive.py.
+        window.type("20", "45", "30", "3");
+        Window::click(window->Button1);
+        QCOMPARE(name(results), QStringLiteral("L= 7.921 м перелет"));
+    }
+
+    // The error report is a modal alert; its description is its whole text, and its text
+    // takes the focus from the keyboard.
+    void reportIsAlert()
+    {
+        Window window;
+        window.type("abc", "45", "30", "3");
+        QAccessible::Role role = QAccessible::NoRole;
+        bool modal = false;
+        QString description;
+        Qt::FocusPolicy textFocus = Qt::NoFocus;
+        ReportWatcher watcher(QDialogButtonBox::Ok, [&](lcl::ErrorReport &box) {
+            QAccessibleInterface *iface = accessible(&box);
+            role = iface->role();
+            modal = iface->state().modal;
+            description = iface->text(QAccessible::Description);
+            if (auto *text = box.findChild<QWidget *>(QStringLiteral("reportText")))
+                textFocus = text->focusPolicy();
+        });
+        Window::click(window->Button1);
+        QVERIFY(watcher.seen().shown);
+        QCOMPARE(role, QAccessible::AlertMessage);
+        QVERIFY(modal);
+        QCOMPARE(description, watcher.seen().text);
+        QCOMPARE(textFocus, Qt::StrongFocus);
+    }
+
+    // In the report's text, reached with Tab, Ctrl+C copies the whole report when nothing
+    // is selected, as it does on the buttons, and Down moves through the text.
+    void reportTextFromKeyboard()
+    {
+        Window window;
+        window.type("abc", "45", "30", "3");
+        QString copied, whole;
+        bool focused = false;
+        int caretAfterDown = 0;
+        ReportWatcher watcher(QDialogButtonBox::Ok, [&](lcl::ErrorReport &box) {
+            auto *text = box.findChild<QTextEdit *>(QStringLiteral("reportText"));
+            if (!text)
+                return;
+            QApplication::clipboard()->clear();
+            text->setFocus(Qt::TabFocusReason);
+            focused = text->hasFocus();
+            QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+            copied = QApplication::clipboard()->text();
+            whole = box.copiedText();
+            QTest::keyClick(text, Qt::Key_Down);
+            caretAfterDown = text->textCursor().position();
+        });
+        Window::click(window->Button1);
+        QVERIFY(watcher.seen().shown);
+        QVERIFY(focused);
+        QCOMPARE(copied, whole);
+        QVERIFY(caretAfterDown > 0);
     }
 
     // Every control a user works with or reads a result from is named and described, and

@@ -54,6 +54,9 @@ echo "Depends: $depends"
 for dep in fonts-dejavu-core libmpfr6 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "the package does not depend on $dep"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+grep -Eq "(^|, )qt6-wayland( |,|$)" <<<"$recommends" || fail "the package does not recommend qt6-wayland"
 
 echo "== dpkg-deb -x"
 dpkg-deb -x "$deb" "$work/unpacked"

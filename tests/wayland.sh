@@ -3,27 +3,36 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The built program on Wayland: under a private headless weston, with Qt's Wayland platform,
-# driven through the accessibility bus of a private D-Bus session (wayland_drive.py): the
-# window with its caption, "Бросок" with the right results, and Cancel on the error report
-# ending the program with exit code 0. A screenshot of the compositor's output is kept.
-# Skips (77) only when weston is not installed or does not start.
+# driven through the accessibility bus of a private D-Bus session (wayland_drive.py): what
+# a screen reader is told of the window, "Бросок" with the right results, the error report,
+# and Cancel on it ending the program with exit code 0. A screenshot of the compositor's
+# output is kept. With --x11, the same on a private Xvfb. Skips (77) only when weston is
+# not installed or does not start, or (with --x11) Xvfb or ImageMagick is not installed.
 #
-#   wayland.sh BALLTHROW WORKDIR
+#   wayland.sh [--x11] BALLTHROW WORKDIR
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
 if [ "${1:-}" = --in-session ]; then
     shift
     ballthrow=$1 work=$2 socket=$3
-    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-        timeout 60 "$ballthrow" >"$work/app.log" 2>&1 &
+    if [ "$socket" = x11 ]; then
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout 60 "$ballthrow" >"$work/app.log" 2>&1 &
+        shot() { import -window root "$work/screen.png"; }
+        keyboard=()
+    else
+        QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+            timeout 60 "$ballthrow" >"$work/app.log" 2>&1 &
+        shot() { cd "$work" && rm -f wayland-screenshot*.png && WAYLAND_DISPLAY=$socket timeout 10 weston-screenshooter \
+                     && mv wayland-screenshot*.png screen.png; }
+        # The headless weston has no keyboard: nothing there is ever focused.
+        keyboard=(--no-keyboard)
+    fi
     app=$!
-    shot() { cd "$work" && rm -f wayland-screenshot*.png && WAYLAND_DISPLAY=$socket timeout 10 weston-screenshooter \
-                 && mv wayland-screenshot*.png screen.png; }
     export -f shot
     export work socket
     rc=0
-    timeout 60 "$python" "$(dirname "$0")/wayland_drive.py" "$(basename "$ballthrow")" bash -c shot || rc=$?
+    timeout 60 "$python" "$(dirname "$0")/wayland_drive.py" "${keyboard[@]}" "$(basename "$ballthrow")" bash -c shot || rc=$?
     if [ "$rc" -ne 0 ]; then
         kill "$app" 2>/dev/null || true
         cat "$work/app.log" >&2
@@ -38,8 +47,16 @@ if [ "${1:-}" = --in-session ]; then
     exit 0
 fi
 
+x11=''
+[ "${1:-}" = --x11 ] && { x11=1; shift; }
 ballthrow=$1 work=$2
-command -v weston >/dev/null || { echo "SKIP: weston is not installed" >&2; exit 77; }
+if [ -n "$x11" ]; then
+    for tool in Xvfb import; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
+    done
+else
+    command -v weston >/dev/null || { echo "SKIP: weston is not installed" >&2; exit 77; }
+fi
 # Debian's python3 carries the AT-SPI bindings; another python3 earlier on PATH may not.
 python=''
 for p in python3 /usr/bin/python3; do
@@ -51,34 +68,52 @@ export python
 mkdir -p "$work"
 tmp=$(mktemp -d "$work/run.XXXXXX")
 chmod 700 "$tmp"
-weston_pid=''
+weston_pid='' xvfb_pid=''
 cleanup() {
     set +e
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
+    local pid
+    for pid in $weston_pid $xvfb_pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 
 export XDG_RUNTIME_DIR=$tmp
-socket=ballthrow-$$
-# --debug lets weston-screenshooter take the output's picture, which --use-pixman draws.
-timeout 80 weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 --debug \
-    --width=1366 --height=768 >"$tmp/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 100); do
-    [ -S "$tmp/$socket" ] && break
-    kill -0 "$weston_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -S "$tmp/$socket" ]; then
-    cat "$tmp/weston.log" >&2
-    echo "SKIP: the headless weston did not start" >&2
-    exit 77
+if [ -n "$x11" ]; then
+    socket=x11
+    timeout 80 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1366x768x24 -dpi 96 \
+        3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$tmp/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 "$tmp/display")"
+else
+    socket=ballthrow-$$
+    # --debug lets weston-screenshooter take the output's picture, which --use-pixman draws.
+    timeout 80 weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 --debug \
+        --width=1366 --height=768 >"$tmp/weston.log" 2>&1 &
+    weston_pid=$!
+    for _ in $(seq 100); do
+        [ -S "$tmp/$socket" ] && break
+        kill -0 "$weston_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -S "$tmp/$socket" ]; then
+        cat "$tmp/weston.log" >&2
+        echo "SKIP: the headless weston did not start" >&2
+        exit 77
+    fi
 fi
 
-dbus-run-session -- bash "$0" --in-session "$ballthrow" "$work" "$socket" 2>&1 \
-    | grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon'
-rc=${PIPESTATUS[0]}
-[ "$rc" = 0 ] && echo "screenshot of the compositor's output in $work/screen.png"
+# The session's exit status, not that of the filter of its noise.
+set +e
+dbus-run-session -- bash "$0" --in-session "$ballthrow" "$work" "$socket" >"$tmp/session.log" 2>&1
+rc=$?
+set -e
+grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon' "$tmp/session.log" || true
+[ "$rc" != 0 ] || echo "screenshot of the output in $work/screen.png"
 exit "$rc"

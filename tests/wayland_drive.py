@@ -1,19 +1,30 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the running program through the accessibility bus (AT-SPI), as a screen reader
-would, on whatever display it shows on: checks its window and caption, types 20 45 30 3,
-presses "Бросок" and "Траектория" and reads L and the verdict, runs SCREENSHOT, then types
-abc, presses "Бросок" and answers the error report with Cancel.
+would, on whatever display it shows on, and checks what a reader is told: the window is a
+frame with its caption; each field is labelled by its caption and named with its unit; the
+picture is an image with a name and a description; "Бросок" with 20 45 30 3 shows L and
+the verdict and renews the notification of the results; after "Траектория" it runs
+SCREENSHOT; then abc and "Бросок" open the error report, a modal alert whose description
+is its message, whose text takes the focus, and whose focus opens on OK; Cancel answers it.
 
-    wayland_drive.py APP_NAME SCREENSHOT_COMMAND...
+    wayland_drive.py [--no-keyboard] APP_NAME SCREENSHOT_COMMAND...
+
+--no-keyboard: the display has no keyboard (a headless weston), so no window there is
+active and nothing takes the focus; the focus is not checked.
 """
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 CAPTION = "Бросание мяча в стенку"
+FIELDS = {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"}
+REPORT_START = '"abc" is an invalid float.'
+
+events = []
 
 
 def fail(what):
@@ -21,16 +32,23 @@ def fail(what):
     sys.exit(1)
 
 
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def wait_for(what, probe, timeout=15):
     end = time.time() + timeout
     while time.time() < end:
+        pump()
         try:
             found = probe()
-        except Exception:  # the tree changes under us while the program works
+        except GLib.GError:  # an object went away while the program worked
             found = None
         if found:
             return found
-        time.sleep(0.1)
+        time.sleep(0.05)
     fail(what() if callable(what) else what)
 
 
@@ -48,40 +66,82 @@ def child(window, role, name=None, description=None):
         and (description is None or a.description.startswith(description)))
 
 
+def must(found, what):
+    if found is None:
+        fail("no " + what)
+    return found
+
+
 def press(button):
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     action.doAction(names.index("Press") if "Press" in names else 0)
 
 
-def type_in(window, fields):
-    for name, text in fields.items():
-        edit = child(window, "text", name)
-        if edit is None:
-            fail("no field named " + name)
-        edit.queryEditableText().setTextContents(text)
+def labels_of(obj):
+    return [r.getTarget(i).name for r in obj.getRelationSet()
+            if r.getRelationType() == pyatspi.RELATION_LABELLED_BY for i in range(r.getNTargets())]
 
 
-app_name, screenshot = sys.argv[1], sys.argv[2:]
+def seen(kind, source):
+    """The events of KIND from SOURCE (the same role and name; proxies differ by event)."""
+    return [e for e in events if e.type == kind and e.source.getRole() == source.getRole()
+            and e.source.name == source.name]
+
+
+pyatspi.Registry.registerEventListener(lambda e: events.append(e), "object:state-changed:showing",
+                                       "object:state-changed:focused")
+args = sys.argv[1:]
+keyboard = args[0] != "--no-keyboard"
+if not keyboard:
+    args = args[1:]
+app_name, screenshot = args[0], args[1:]
 app = wait_for("the program is not on the accessibility bus", lambda: application(app_name))
 window = wait_for('no window captioned "%s" is shown' % CAPTION, lambda: top_level(app, CAPTION))
-print("window shown, captioned " + window.name)
+if window.getRoleName() != "frame":
+    fail("the window is a %s, not a frame" % window.getRoleName())
+print("window shown: frame " + window.name)
 
-type_in(window, {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"})
-press(child(window, "push button", "Бросок"))
-height = child(window, "label", description="Высота мяча у стенки")
-verdict = child(window, "label", description="Результат броска")
+for name, text in FIELDS.items():
+    edit = must(child(window, "text", name), "field named " + name)
+    if labels_of(edit) != [name]:
+        fail("the field %s is labelled by %r, not by its caption" % (name, labels_of(edit)))
+    edit.queryEditableText().setTextContents(text)
+print("fields labelled by their captions: " + ", ".join(FIELDS))
+picture = must(child(window, "image", "Траектория полёта", "Рисунок полёта мяча"), "image of the flight")
+notice = must(child(window, "notification"), "notification of the results")
+
+press(must(child(window, "push button", "Бросок"), "button Бросок"))
+height = must(child(window, "label", description="Высота мяча у стенки"), "label of L")
+verdict = must(child(window, "label", description="Результат броска"), "label of the verdict")
 wait_for(lambda: "L is %r, not 7.921" % height.name, lambda: height.name == "7.921")
 wait_for(lambda: "the verdict is %r, not перелет" % verdict.name, lambda: verdict.name == "перелет")
-print("Бросок: L=%s, %s" % (height.name, verdict.name))
-press(child(window, "push button", "Траектория"))
-time.sleep(1)
+wait_for("the results were not notified", lambda: seen("object:state-changed:showing", notice))
+if notice.name != "L= 7.921 м перелет":
+    fail("the notification reads %r" % notice.name)
+print("Бросок: L=%s, %s; notified as %r" % (height.name, verdict.name, notice.name))
+press(must(child(window, "push button", "Траектория"), "button Траектория"))
+# A round trip on the bus: the program has handled the press, and painted, before it answers.
+print("Траектория: the picture is an %s named %r" % (picture.getRoleName(), picture.name))
 if subprocess.run(screenshot).returncode != 0:
     fail("the screenshot failed")
 
-type_in(window, {"V0, м/с": "abc"})
+must(child(window, "text", "V0, м/с"), "field V0").queryEditableText().setTextContents("abc")
 press(child(window, "push button", "Бросок"))
 report = wait_for("no error report appeared", lambda: top_level(application(app_name), app_name))
-cancel = wait_for("the report has no Cancel", lambda: child(report, "push button", "Cancel"))
-print("error report shown; Cancel")
-press(cancel)
+if report.getRoleName() != "alert":
+    fail("the report is a %s, not an alert" % report.getRoleName())
+if not report.description.startswith(REPORT_START):
+    fail("the report's description is %r" % report.description)
+if not report.getState().contains(pyatspi.STATE_MODAL):
+    fail("the report is not modal")
+text = must(child(report, "text"), "text in the report")
+if not text.getState().contains(pyatspi.STATE_FOCUSABLE):
+    fail("the report's text takes no focus")
+ok = must(child(report, "push button", "OK"), "OK in the report")
+if keyboard:
+    wait_for("the focus did not open on OK",
+             lambda: any(e.detail1 == 1 for e in seen("object:state-changed:focused", ok)))
+print("error report: a modal alert, its message in its description%s; Cancel"
+      % (", the focus on OK" if keyboard else ""))
+press(must(child(report, "push button", "Cancel"), "Cancel in the report"))

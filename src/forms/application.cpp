@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "accessibility.h"
 #include "arithmetic/error.h"
 #include "errorreport.h"
 #include "arithmetic/float_mode.h"
@@ -46,6 +47,7 @@ numtext::Separators systemSeparators()
 TApplication::TApplication(int &argc, char **argv) : qt_(argc, argv), userSeparators_(systemSeparators())
 {
     Application = this;
+    installAccessibility();
 }
 
 TApplication::~TApplication()

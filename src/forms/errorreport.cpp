@@ -40,7 +40,9 @@ ErrorReport::ErrorReport(const QString &title, const QString &text, QWidget *par
     view_->setReadOnly(true);
     view_->setAcceptRichText(false);
     view_->setPlainText(text_);
-    view_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selectable from the keyboard too: the arrows, Page Up and Page Down read and scroll
+    // a long report.
+    view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     view_->setLineWrapMode(QTextEdit::WidgetWidth);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -50,9 +52,13 @@ ErrorReport::ErrorReport(const QString &title, const QString &text, QWidget *par
     QPalette palette = view_->palette();
     palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
     view_->setPalette(palette);
-    // The buttons keep the focus, so that Ctrl+C reaches the dialog.
-    view_->setFocusPolicy(Qt::NoFocus);
+    // OK has the focus when the report opens; Tab reaches the text, where Ctrl+C copies
+    // as it does on the buttons.
+    view_->setFocusPolicy(Qt::StrongFocus);
+    view_->installEventFilter(this);
     view_->setAccessibleName(title);
+    // A reader reads an alert's description when it opens: the whole message.
+    setAccessibleDescription(text_);
 
     QPushButton *ok = buttons_->button(QDialogButtonBox::Ok);
     ok->setDefault(true);
@@ -78,15 +84,33 @@ QString ErrorReport::copiedText() const
     return rule + windowTitle() + u'\n' + rule + text_ + u'\n' + rule + buttonTexts + u'\n' + rule;
 }
 
+void ErrorReport::copy()
+{
+    const QString selected = view_->textCursor().selection().toPlainText();
+    QGuiApplication::clipboard()->setText(selected.isEmpty() ? copiedText() : selected);
+}
+
 void ErrorReport::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        const QString selected = view_->textCursor().selection().toPlainText();
-        QGuiApplication::clipboard()->setText(selected.isEmpty() ? copiedText() : selected);
+        copy();
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// The text's own Ctrl+C would copy nothing when nothing is selected.
+bool ErrorReport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        if (event->type() == QEvent::KeyPress)
+            copy();
+        event->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // Sizes the text to its longest line, but no wider than about 80 characters or than the

@@ -5,7 +5,9 @@
 // The text is always plain text, whatever a field put into it, and wraps at any character
 // where a line has no place to break; the dialog is never larger than the screen's free
 // area, and the text scrolls in it should it still be too long. The text can be selected
-// with the mouse; Ctrl+C copies the selection, or the whole report when nothing is selected.
+// with the mouse, or from the keyboard once Tab has put the focus in it; Ctrl+C copies the
+// selection, or the whole report when nothing is selected. To a screen reader it is an
+// alert whose description is the text, read out whole as it opens.
 #pragma once
 
 #include <QDialog>
@@ -26,8 +28,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void copy();
     void fitToScreen();
 
     QString text_;

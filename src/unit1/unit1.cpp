@@ -3,6 +3,7 @@
 #include "unit1.h"
 
 #include "ballistics/ballistics.h"
+#include "forms/accessibility.h"
 #include "forms/controls.h"
 #include "numtext/numtext.h"
 #include "forms/placement.h"
@@ -51,6 +52,25 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     // when the window turns white.
     lcl::setBrushColor(Label1, QApplication::palette("QMenuBar").color(QPalette::Window));
     lcl::setBrushColor(Label2, palette().color(QPalette::Inactive, QPalette::Window));
+    // A label's name is its caption without the spaces that place it; a field is labelled
+    // by its caption, which a reader says for it, and which is named as the field is, with
+    // its unit.
+    for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (label != Label10 && label != Label12) // named by what they show
+            label->setAccessibleName(label->text().simplified());
+    }
+    const std::pair<QLabel *, QLineEdit *> fields[] = {
+        {Label1, Edit1}, {Label2, Edit2}, {Label3, Edit3}, {Label4, Edit4}};
+    for (const auto &[caption, field] : fields) {
+        caption->setBuddy(field);
+        caption->setAccessibleName(field->accessibleName());
+        lcl::tellFocusFirst(field);
+    }
+    // L and the verdict with their captions: a line of results that a reader reads out
+    // after each "Бросок".
+    results_ = new lcl::TNotice(this, {Label9, Label10, Label11, Label12});
+    results_->setObjectName(QStringLiteral("results"));
+    results_->setAccessibleName(QStringLiteral("Результат броска"));
     lcl::bindClick(Button1, this, &TForm1::Button1Click);
     lcl::bindClick(Button2, this, &TForm1::Button2Click);
 }
@@ -62,6 +82,7 @@ void TForm1::Button1Click(QObject *)
     const std::string caption = numtext::floatToStr(L, lcl::Application->UserSeparators());
     lcl::setCaption(Label10, QString::fromStdString(caption));
     lcl::setCaption(Label12, verdictText(ballistics::verdict(L, H)));
+    results_->Renewed();
 }
 
 void TForm1::Button2Click(QObject *)

@@ -6,6 +6,10 @@
 
 #include "ui_unit1.h"
 
+namespace lcl {
+class TNotice;
+}
+
 #include <QWidget>
 
 class TForm1 : public QWidget, public Ui::TForm1 {
@@ -19,6 +23,8 @@ private:
     // the application's click dispatch (lcl::bindClick), never as slots of their own.
     void Button1Click(QObject *Sender);
     void Button2Click(QObject *Sender);
+
+    lcl::TNotice *results_;
 };
 
 extern TForm1 *Form1;

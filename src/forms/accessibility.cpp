@@ -1,0 +1,107 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace lcl {
+
+namespace {
+
+// A widget with the role given, and the modal state of a modal window.
+class RoleAccessible : public QAccessibleWidget {
+public:
+    RoleAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (widget()->isWindow() && widget()->windowModality() != Qt::NonModal && widget()->isVisible())
+            s.modal = true;
+        return s;
+    }
+};
+
+// Qt asks with each class name of the object's class chain, the most derived first.
+QAccessibleInterface *factory(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == QLatin1String("lcl::TImage"))
+        return new RoleAccessible(widget, QAccessible::Graphic);
+    if (className == QLatin1String("lcl::ErrorReport"))
+        return new RoleAccessible(widget, QAccessible::AlertMessage);
+    if (className == QLatin1String("lcl::TNotice"))
+        return new RoleAccessible(widget, QAccessible::Notification);
+    // A plain widget made a window (Qt's own windows, dialogs and main windows, have
+    // their roles already).
+    if (className == QLatin1String("QWidget") && widget->isWindow())
+        return new RoleAccessible(widget, QAccessible::Window);
+    return nullptr;
+}
+
+// A field entered with Tab selects its text, and Qt tells of that selection, and of the
+// caret, before it tells of the focus. A reader that learns of the caret first takes the
+// field as focused without saying so, and then says nothing of the focus: an empty field
+// would be entered in silence. An empty field has nothing to select, so it is given its
+// focus as for any other reason; a field with text selects it as before.
+class FocusFirst : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (!field || !field->text().isEmpty()
+            || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+            return false;
+        QFocusEvent other(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(field, &other);
+        return true;
+    }
+};
+
+} // namespace
+
+void installAccessibility()
+{
+    QAccessible::installFactory(factory);
+}
+
+void tellFocusFirst(QWidget *field)
+{
+    field->installEventFilter(new FocusFirst(field));
+}
+
+TNotice::TNotice(QWidget *parent, const QList<QLabel *> &labels) : QWidget(parent), labels_(labels)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QRect line;
+    for (const QLabel *label : labels_)
+        line |= label->geometry();
+    setGeometry(line);
+    lower();
+}
+
+void TNotice::Renewed()
+{
+    // Named by the line it shows, in the order the labels read, so that a reader says the
+    // line once and not each label again beside it.
+    QStringList line;
+    for (const QLabel *label : labels_)
+        line << label->text().simplified();
+    setAccessibleName(line.join(u' '));
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+} // namespace lcl
