@@ -16,6 +16,10 @@ set(BALLTHROW_HARDENING_COMPILE_OPTIONS)
 set(BALLTHROW_HARDENING_LINK_OPTIONS)
 if(BALLTHROW_HARDENING AND UNIX AND NOT APPLE)
     check_pie_supported(LANGUAGES CXX)
+    # Each flag where the compiler takes it for this target: -fcf-protection on x86,
+    # -mbranch-protection on arm64. -Werror, as clang only warns of a flag that does not
+    # apply to the target, which the presets' own -Werror then refuses.
+    set(CMAKE_REQUIRED_FLAGS -Werror)
     foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
         string(MAKE_C_IDENTIFIER "BALLTHROW_HAS${flag}" var)
         check_cxx_compiler_flag(${flag} ${var})
@@ -23,6 +27,7 @@ if(BALLTHROW_HARDENING AND UNIX AND NOT APPLE)
             list(APPEND BALLTHROW_HARDENING_COMPILE_OPTIONS ${flag})
         endif()
     endforeach()
+    unset(CMAKE_REQUIRED_FLAGS)
     # Level 3 where the C library has it (else it counts as 2); -U first, so that a level
     # the compiler or the packager's flags already define is not redefined.
     set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
