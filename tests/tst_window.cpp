@@ -16,6 +16,8 @@ private slots:
     void window();
     void fitted_data();
     void fitted();
+    void movedStaysPut_data();
+    void movedStaysPut();
     void controls_data();
     void controls();
     void ownBackgrounds();
@@ -57,6 +59,34 @@ void TestWindow::fitted()
     QFETCH(QSize, frame);
     QFETCH(QPoint, expected);
     QCOMPARE(lcl::fittedPosition({1, 538}, frame, free), expected);
+}
+
+void TestWindow::movedStaysPut_data()
+{
+    QTest::addColumn<QList<Qt::WindowState>>("states");
+    // Full screen drops the frame and normal brings it back: its margins change.
+    QTest::newRow("full screen and back") << QList{Qt::WindowFullScreen, Qt::WindowNoState};
+    QTest::newRow("maximised and back") << QList{Qt::WindowMaximized, Qt::WindowNoState};
+    QTest::newRow("minimised, full screen, back")
+        << QList{Qt::WindowMinimized, Qt::WindowFullScreen, Qt::WindowNoState};
+}
+
+// Once placed, the window is where its user last put it, whatever the frame does later.
+void TestWindow::movedStaysPut()
+{
+    QFETCH(QList<Qt::WindowState>, states);
+    Window w;
+    const QPoint moved(300, 100);
+    w->move(moved);
+    QTRY_COMPARE(w->pos(), moved);
+    const QMargins framed = w->windowHandle()->frameMargins();
+    QVERIFY(!framed.isNull());
+    for (const Qt::WindowState state : states) {
+        w->setWindowState(state);
+        QTest::qWait(20);
+    }
+    QCOMPARE(w->windowHandle()->frameMargins(), framed);
+    QCOMPARE(w->pos(), moved);
 }
 
 void TestWindow::controls_data()
