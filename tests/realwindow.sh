@@ -14,10 +14,11 @@
 #                    program with exit code 0
 #       error-ok     the same report answered with OK: the program goes on, and a later
 #                    "Бросок" with good values shows its result
-#       position-1920x1080, position-1366x768
+#       position-1920x1080, position-1366x768, position-800x480
 #                    the window under a window manager (IceWM, which keeps a taskbar) on
 #                    a screen of that size: its frame exactly at (1, 538) where it fits the
-#                    free area, else moved the least distance that makes it fit
+#                    free area, else moved the least distance that makes it fit (on the
+#                    smallest, (1, 538) lies on no screen at all)
 #       user-moved   the window under IceWM dragged by its title bar, then maximised
 #                    without borders and restored, and full screen and back: each time
 #                    its frame returns to where the drag left it

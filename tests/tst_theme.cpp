@@ -64,6 +64,7 @@ private slots:
     void cleanup();
     void readable_data();
     void readable();
+    void menuBarColour();
 
 private:
     QString style_;
@@ -177,6 +178,21 @@ void TestTheme::readable()
         }
     }
     w->setEnabled(true);
+}
+
+// Label1 takes the menu bar's colour, where the theme gives menu bars a palette of their own
+// (a style may make it its own colour again: Adwaita does).
+void TestTheme::menuBarColour()
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, QColor(0x4a, 0x6e, 0xa9));
+    QApplication::setPalette(palette, "QMenuBar");
+    const QColor menuBar = QApplication::palette("QMenuBar").color(QPalette::Window);
+    Window w;
+    const QImage grab = w->grab().toImage();
+    QCOMPARE(measure(grab, w->Label1->geometry()).background, menuBar);
+    QVERIFY(measure(grab, w->Label1->geometry()).contrast >= 4.5);
+    QCOMPARE(measure(grab, w->Label3->geometry()).background, QApplication::palette().color(QPalette::Window));
 }
 
 BALLTHROW_TEST_MAIN(TestTheme)

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include "forms/placement.h"
 
@@ -25,6 +26,7 @@ private slots:
     void enterPressesNothing();
     void keyPressesFocusedButton_data();
     void keyPressesFocusedButton();
+    void heldEnterPressesOnce();
 };
 
 void TestWindow::window()
@@ -192,26 +194,47 @@ void TestWindow::keyPressesFocusedButton_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
-    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::addColumn<bool>("presses");
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Shift+keypad Enter")
+        << int(Qt::Key_Enter) << (Qt::KeypadModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
 }
 
-// Each key presses the focused button once, and makes no button the default.
+// Each key presses the focused button once, or, with a modifier, not at all, and makes no
+// button the default.
 void TestWindow::keyPressesFocusedButton()
 {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, presses);
     Window w;
     w.type("20", "45", "30", "3");
     w->Button1->setFocus();
     QTest::keyClick(w->Button1, Qt::Key(key), modifiers);
-    QCOMPARE(w->Label10->text(), u"7.921"_qs);
+    QCOMPARE(w->Label10->text(), presses ? u"7.921"_qs : u"Label10"_qs);
     QVERIFY(w->Image1->Picture().isNull());
     w->Button2->setFocus();
     QTest::keyClick(w->Button2, Qt::Key(key), modifiers);
-    QVERIFY(!w->Image1->Picture().isNull());
+    QCOMPARE(!w->Image1->Picture().isNull(), presses);
     QVERIFY(!w->Button1->isDefault() && !w->Button2->isDefault());
+}
+
+// Enter presses as it goes down, and a held Enter's repeats press nothing more.
+void TestWindow::heldEnterPressesOnce()
+{
+    Window w;
+    w.type("20", "45", "30", "3");
+    QSignalSpy clicks(w->Button1, &QAbstractButton::clicked);
+    w->Button1->setFocus();
+    for (const bool repeat : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(w->Button1, &press);
+    }
+    QCOMPARE(clicks.count(), 1);
 }
 
 BALLTHROW_TEST_MAIN(TestWindow)
