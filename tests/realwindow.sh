@@ -19,7 +19,7 @@
 #                    a screen of that size: its frame exactly at (1, 538) where it fits the
 #                    free area, else moved the least distance that makes it fit (on the
 #                    smallest, (1, 538) lies on no screen at all)
-#       user-moved   the window under IceWM dragged by its title bar, then maximised
+#       user-moved   the window under IceWM on 1366x768 dragged by its title bar, then maximised
 #                    without borders and restored, and full screen and back: each time
 #                    its frame returns to where the drag left it
 # Clicks go to the middle of each control, where the built layout puts it
@@ -233,7 +233,8 @@ if [[ $case_name == position-* ]]; then
 fi
 
 if [ "$case_name" = user-moved ]; then
-    start_x
+    # A screen on which the window has to be moved to fit: placement has work to finish.
+    start_x 1366x768
     start_wm
     start_app
     frame=$(frame_geometry)
@@ -242,7 +243,7 @@ if [ "$case_name" = user-moved ]; then
     read -r _ _ top _ <<<"$extents"
     [ "${top:-0}" -gt 0 ] || fail "the window has no title bar to drag"
     # Dragged by the middle of its title bar, in steps, as a hand does.
-    grab_x=$((fx + fw / 2)) grab_y=$((fy + top / 2)) dx=250 dy=-300
+    grab_x=$((fx + fw / 2)) grab_y=$((fy + top / 2)) dx=250 dy=-250
     xdotool mousemove --sync "$grab_x" "$grab_y" mousedown 1
     for i in 1 2 3 4 5; do
         xdotool mousemove --sync $((grab_x + dx * i / 5)) $((grab_y + dy * i / 5))

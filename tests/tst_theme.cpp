@@ -65,6 +65,7 @@ private slots:
     void readable_data();
     void readable();
     void menuBarColour();
+    void plotsAddNothing();
 
 private:
     QString style_;
@@ -96,7 +97,7 @@ void TestTheme::cleanup()
 void TestTheme::readable_data()
 {
     QTest::addColumn<int>("presses");
-    QTest::addColumn<QString>("change"); // of the theme: "", "dark", "light" or a style
+    QTest::addColumn<QString>("change"); // of the theme: "", a palette or a style
     QTest::addColumn<bool>("changeFirst"); // before the presses, else after them
     QTest::newRow("as it opens") << 0 << QString() << false;
     QTest::newRow("after a throw") << 1 << QString() << false;
@@ -106,7 +107,7 @@ void TestTheme::readable_data()
     const QString style = QApplication::style()->name().compare(u"Fusion"_qs, Qt::CaseInsensitive) == 0
                               ? u"Adwaita-Dark"_qs
                               : u"Fusion"_qs;
-    for (const QString &change : {u"dark"_qs, u"light"_qs, style}) {
+    for (const QString &change : {u"dark"_qs, u"light"_qs, u"window colours"_qs, style}) {
         const QByteArray name = change.toLatin1();
         QTest::addRow("%s, while open", name.data()) << 0 << change << true;
         QTest::addRow("%s, then a plot", name.data()) << 2 << change << true;
@@ -122,8 +123,18 @@ void TestTheme::readable()
     Window w;
     const auto switchTheme = [&] {
         const QColor before = QApplication::palette("QMenuBar").color(QPalette::Window);
-        if (change == u"dark"_qs || change == u"light"_qs)
+        if (change == u"dark"_qs || change == u"light"_qs) {
             QApplication::setPalette(handMadePalette(change == u"dark"_qs));
+        } else if (change == u"window colours"_qs) {
+            // Only what the program's own backgrounds take from the theme, so that their
+            // palettes, which set those roles, do not change with it.
+            QPalette palette = QApplication::palette();
+            const QPalette dark = handMadePalette(true);
+            for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
+                for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                    palette.setColor(group, role, dark.color(group, role));
+            QApplication::setPalette(palette);
+        }
         else if (!change.isEmpty())
             QApplication::setStyle(change);
         QCoreApplication::processEvents();
@@ -170,6 +181,10 @@ void TestTheme::readable()
             const QString where = QStringLiteral("%1 (colour group %2)").arg(label->objectName()).arg(group);
             QVERIFY2(m.background == background,
                      qPrintable(where + u": background "_qs + m.background.name() + u", not "_qs + background.name()));
+            // The theme's text colour wherever it reads well.
+            const QColor themeText = theme.color(group, QPalette::WindowText);
+            if (lcl::contrastRatio(themeText, background) >= 4.5)
+                QCOMPARE(label->palette().color(group, QPalette::WindowText), themeText);
             QVERIFY2(m.contrast >= wanted, qPrintable(QStringLiteral("%1: contrast %2 on %3, not %4")
                                                           .arg(where)
                                                           .arg(m.contrast, 0, 'f', 2)
@@ -193,6 +208,18 @@ void TestTheme::menuBarColour()
     QCOMPARE(measure(grab, w->Label1->geometry()).background, menuBar);
     QVERIFY(measure(grab, w->Label1->geometry()).contrast >= 4.5);
     QCOMPARE(measure(grab, w->Label3->geometry()).background, QApplication::palette().color(QPalette::Window));
+}
+
+// Each plot sets the window's background again, and leaves no more behind than the first.
+void TestTheme::plotsAddNothing()
+{
+    Window w;
+    w.type("20", "45", "30", "3");
+    Window::click(w->Button2);
+    const qsizetype children = w->children().size();
+    for (int i = 0; i < 3; ++i)
+        Window::click(w->Button2);
+    QCOMPARE(w->children().size(), children);
 }
 
 BALLTHROW_TEST_MAIN(TestTheme)

@@ -68,12 +68,16 @@ inline QColor clInactiveBorder()
 
 // Keeps a control's own background and its text colours in step with the theme: they are
 // set again whenever the application's palette or style, or the control's palette, change.
+// Qt tells a change of the application's palette to top-level widgets only, and to the
+// others only where it changes a colour they inherit, so the control's window is watched too.
 class BrushColor : public QObject {
 public:
     BrushColor(QWidget *control, std::function<QColor()> color)
         : QObject(control), control_(control), color_(std::move(color))
     {
         control->installEventFilter(this);
+        if (QWidget *window = control->window(); window != control)
+            window->installEventFilter(this);
     }
 
     void setColor(std::function<QColor()> color)
