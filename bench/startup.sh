@@ -3,14 +3,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of ballthrow against a Qt window showing one label (baseline_window), both built
 # in this tree, under a private Xvfb: time from exec to the first mapped window (mapwait,
-# alternating the two programs run by run, and hyperfine over the same commands) and peak
-# resident memory up to the first paint (/usr/bin/time -v). Usage: bench/startup.sh [RUNS]
+# alternating the two programs run by run, and hyperfine over the same commands), peak
+# resident memory up to the first paint (/usr/bin/time -v), and the instructions from exec
+# to the request that maps the window (callgrind). Usage: bench/startup.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 runs=${1:-40}
 
-need_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev libx11-dev xvfb hyperfine time
+need_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev libx11-dev xvfb hyperfine time valgrind
 build default
 bin=build/default
 program=$bin/src/ballthrow
@@ -53,6 +54,19 @@ hyperfine -N --warmup 3 --runs "$runs" --export-markdown "$out/hyperfine.md" \
     -n ballthrow "$mapwait $program" -n baseline "$mapwait $baseline" >/dev/null
 cat "$out/hyperfine.md"
 
+# Callgrind writes its counts when the program first asks the X server to map a window, so
+# the figure ends exactly there and the program, far slower under it, is killed later.
+step "instructions from exec to the first map request (callgrind)"
+instructions() { # program
+    local dir
+    dir=$(mktemp -d "$out/callgrind.XXXXXX")
+    "$mapwait" --linger 2000 valgrind --tool=callgrind --dump-before=xcb_map_window \
+        --callgrind-out-file="$dir/out" "$1" >/dev/null 2>"$dir/log"
+    [ -s "$dir/out.1" ] || { cat "$dir/log" >&2; echo "callgrind wrote no count at the map" >&2; exit 1; }
+    awk '/^summary:/ { print $2 }' "$dir/out.1"
+}
+pi=$(instructions "$program"); bi=$(instructions "$baseline")
+
 step "results"
 pm=$(median <"$out/program.ms"); bm=$(median <"$out/baseline.ms")
 pa=$(mean <"$out/program.ms"); ba=$(mean <"$out/baseline.ms")
@@ -61,3 +75,4 @@ printf '%-22s %12s %12s %8s\n' "" ballthrow baseline ratio
 printf '%-22s %12s %12s %8s\n' "map, median (ms)" "$pm" "$bm" "$(awk -v a="$pm" -v b="$bm" 'BEGIN { printf "%.3f", a / b }')"
 printf '%-22s %12s %12s %8s\n' "map, mean (ms)" "$pa" "$ba" "$(awk -v a="$pa" -v b="$ba" 'BEGIN { printf "%.3f", a / b }')"
 printf '%-22s %12s %12s %8s\n' "peak RSS, median (kB)" "$pr" "$br" "$(awk -v a="$pr" -v b="$br" 'BEGIN { printf "%.3f", a / b }')"
+printf '%-22s %12s %12s %8s\n' "instructions to map" "$pi" "$bi" "$(awk -v a="$pi" -v b="$bi" 'BEGIN { printf "%.3f", a / b }')"

@@ -14,10 +14,14 @@
 #                    program with exit code 0
 #       error-ok     the same report answered with OK: the program goes on, and a later
 #                    "Бросок" with good values shows its result
-#       position-1920x1080, position-1366x768
+#       position-1920x1080, position-1366x768, position-800x480
 #                    the window under a window manager (IceWM, which keeps a taskbar) on
 #                    a screen of that size: its frame exactly at its stored position where
 #                    it fits the free area, else moved the least distance that makes it fit
+#                    (on the smallest, the stored position lies on no screen at all)
+#       user-moved   the window under IceWM on 1366x768 dragged by its title bar, then maximised
+#                    without borders and restored, and full screen and back: each time
+#                    its frame returns to where the drag left it
 # The program and the in-process rendering run in the locale REALWINDOW_LOCALE (default
 # C.UTF-8), which sets the decimal separator they show.
 # Clicks go to the middle of each control, where the built layout puts it; the window's
@@ -75,9 +79,11 @@ click_edit1() { click_on Edit1; }
 click_button1() { click_on Button1; }
 click_button2() { click_on Button2; }
 
-# A window manager that frames windows and keeps a taskbar, on a home of its own.
+# A window manager that frames windows and keeps a taskbar, on a home of its own. It drops
+# the borders of a maximised window, so that maximising changes the frame's margins.
 start_wm() {
-    mkdir -p "$tmp/home"
+    mkdir -p "$tmp/home/.icewm"
+    printf 'HideBordersMaximized=1\nHideTitleBarWhenMaximized=1\n' >"$tmp/home/.icewm/preferences"
     HOME=$tmp/home "${limit[@]}" icewm >"$tmp/wm.log" 2>&1 &
     wm_pid=$!
     local i
@@ -147,7 +153,7 @@ expect_reference() {
 }
 
 tools=(Xvfb xdotool xwininfo xprop import compare)
-[[ $case_name == position-* ]] && tools+=(icewm)
+[[ $case_name == position-* || $case_name == user-moved ]] && tools+=(icewm)
 for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
 done
@@ -169,6 +175,42 @@ if [[ $case_name == position-* ]]; then
     [ "$fx $fy" = "$want_x $want_y" ] || fail "the frame is at $fx,$fy, not $want_x,$want_y"
     import -window root "$work/screen.png"
     echo "frame at $fx,$fy; screenshot in $work/screen.png"
+    exit 0
+fi
+
+if [ "$case_name" = user-moved ]; then
+    # A screen on which the window has to be moved to fit: placement has work to finish.
+    start_x 1366x768
+    start_wm
+    start_app
+    frame=$(frame_geometry)
+    read -r fx fy fw fh <<<"$frame"
+    extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+    read -r _ _ top _ <<<"$extents"
+    [ "${top:-0}" -gt 0 ] || fail "the window has no title bar to drag"
+    # Dragged by the middle of its title bar, in steps, as a hand does.
+    grab_x=$((fx + fw / 2)) grab_y=$((fy + top / 2)) dx=250 dy=-250
+    xdotool mousemove --sync "$grab_x" "$grab_y" mousedown 1
+    for i in 1 2 3 4 5; do
+        xdotool mousemove --sync $((grab_x + dx * i / 5)) $((grab_y + dy * i / 5))
+    done
+    xdotool mouseup 1
+    frame=$(frame_geometry)
+    read -r mx my _ _ <<<"$frame"
+    [ "$mx $my" = "$((fx + dx)) $((fy + dy))" ] || fail "the drag left the frame at $mx,$my, not $((fx + dx)),$((fy + dy))"
+    # The window manager's own keys: maximise and restore, full screen and back.
+    for keys in "alt+F10 alt+F5" "alt+F11 alt+F11"; do
+        read -r on off <<<"$keys"
+        xdotool windowactivate --sync "$win" key "$on"
+        frame_geometry >/dev/null
+        extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+        [ "$extents" = "0, 0, 0, 0" ] || fail "after $on the frame kept its margins ($extents)"
+        xdotool windowactivate --sync "$win" key "$off"
+        frame=$(frame_geometry)
+        read -r x y _ _ <<<"$frame"
+        [ "$x $y" = "$mx $my" ] || fail "after $keys the frame is at $x,$y, not where it was dragged ($mx,$my)"
+    done
+    echo "dragged to $mx,$my; it stayed there through maximise and full screen"
     exit 0
 fi
 

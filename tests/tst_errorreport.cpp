@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a failed press shows, and what it leaves behind.
 #include "fixture.h"
+#include "forms/controls.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -61,6 +62,8 @@ private slots:
     void longText_data();
     void longText();
     void copy();
+    void copyWithoutMnemonics();
+    void textOnTheDialogsColours();
     void notANumberKeepsEarlierFields();
     void faultKeepsNewFields_data();
     void faultKeepsNewFields();
@@ -216,6 +219,57 @@ void TestErrorReport::copy()
     QCOMPARE(whole, rule + u"tst_errorreport\n"_qs + rule + u"\""_qs + field +
                         u"\" is an invalid float."_qs + sentences + u'\n' + rule + u"OK   Cancel   \n"_qs + rule);
     QCOMPARE(part, QString(150, u'q'));
+}
+
+// The buttons' captions are copied as they read, without the marks of their shortcut keys,
+// which some desktops' themes give them.
+void TestErrorReport::copyWithoutMnemonics()
+{
+    QString whole;
+    pressWith(u"abc"_qs, [&](lcl::ErrorReport &box) {
+        auto *buttons = box.findChild<QDialogButtonBox *>();
+        QVERIFY(buttons);
+        buttons->button(QDialogButtonBox::Ok)->setText(u"&OK"_qs);
+        buttons->button(QDialogButtonBox::Cancel)->setText(u"&Cancel"_qs);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        whole = QGuiApplication::clipboard()->text();
+    });
+    QVERIFY2(whole.contains(u"\nOK   Cancel   \n"_qs), qPrintable(whole));
+}
+
+// The report's text is drawn in the dialog's text colour on the dialog's background, as a
+// message's is, not in an edit's: under a theme whose edits are light and windows dark it
+// still reads well.
+void TestErrorReport::textOnTheDialogsColours()
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    palette.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    QApplication::setPalette(palette);
+    QColor background;
+    double contrast = 1;
+    pressWith(u"abc"_qs, [&](lcl::ErrorReport &box) {
+        auto *view = box.findChild<QTextEdit *>(u"reportText"_qs);
+        QVERIFY(view);
+        const QImage grab = view->grab().toImage();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < grab.height(); ++y)
+            for (int x = 0; x < grab.width(); ++x)
+                ++counts[grab.pixel(x, y)];
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > most)
+                most = it.value(), background = QColor(it.key());
+        }
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            contrast = std::max(contrast, lcl::contrastRatio(QColor(it.key()), background));
+    });
+    QApplication::setPalette(QPalette());
+    QCOMPARE(background, QColor(0x30, 0x30, 0x30));
+    QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
 }
 
 void TestErrorReport::notANumberKeepsEarlierFields()

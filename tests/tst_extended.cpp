@@ -6,6 +6,7 @@
 #include "ballistics/ballistics.h"
 #include "arithmetic/error.h"
 #include "arithmetic/extended.h"
+#include "arithmetic/float_mode.h"
 
 #include <QTest>
 
@@ -13,6 +14,9 @@
 #include <mpfr.h>
 
 #include <bit>
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
 #include <cfloat>
 #include <cstdint>
 #include <functional>
@@ -92,6 +96,7 @@ private slots:
     void constants();
     void trigonometry_data();
     void trigonometry();
+    void floatModeRestoresTheCaller();
 };
 
 void TestExtended::operations_data()
@@ -229,6 +234,60 @@ void TestExtended::trigonometry()
     QCOMPARE(tan(x).bits(), expected(mpfr_tan).bits());
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Outside the function that sets the modes, so that no arithmetic moves across them.
+[[gnu::noinline]] Extended overflow(Extended x)
+{
+    for (int i = 0; i < 20; ++i)
+        x = x * x;
+    return x;
+}
+
+// What a press that overflows does: its mode opened, the fault raised and caught.
+[[gnu::noinline]] bool overflowingPress()
+{
+    const arithmetic::FloatMode mode;
+    try {
+        (void)overflow(Extended(1e300));
+    } catch (const arithmetic::FloatError &) {
+        return true;
+    }
+    return false;
+}
+#endif
+
+// A press's mode ends with the caller's back, flags included: a caller that unmasks the
+// faults (as a debugging host may) is not trapped by what the press raised, and finds its
+// own precision and SSE mode again.
+void TestExtended::floatModeRestoresTheCaller()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    std::uint16_t saved = 0;
+    asm volatile("fnstcw %0" : "=m"(saved) : : "memory");
+    const unsigned savedSse = _mm_getcsr();
+    // 53-bit precision; invalid, division by zero and overflow unmasked; SSE flushing to zero.
+    const std::uint16_t caller = 0x0272;
+    const unsigned callerSse = 0x1F80 | 0x8000;
+    // Flags the earlier cases left would trap as soon as they are unmasked: cleared first.
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(caller) : "memory");
+    _mm_setcsr(callerSse);
+    const bool overflowed = overflowingPress();
+    std::uint16_t after = 0;
+    asm volatile("fnstcw %0" : "=m"(after) : : "memory");
+    const unsigned afterSse = _mm_getcsr() & ~0x3Fu; // less the SSE status flags
+    // x87 arithmetic in the caller's mode: a pending flag it unmasked would trap here.
+    volatile long double one = 1;
+    const long double two = one + one;
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(saved) : "memory");
+    _mm_setcsr(savedSse);
+    QVERIFY(overflowed);
+    QCOMPARE(after, caller);
+    QCOMPARE(afterSse, callerSse);
+    QCOMPARE(double(two), 2.0);
+#else
+    QSKIP("the floating-point mode is the x86's");
+#endif
+}
 
 QTEST_APPLESS_MAIN(TestExtended)
 #include "tst_extended.moc"

@@ -205,7 +205,9 @@ int main(int argc, char **argv)
     kind("double", n, [](Outcome &hw, Outcome &sw) {
         double d;
         do
-            d = std::bit_cast<double>(uniform(0, 3) == 0 ? bits64() & 0x800FFFFFFFFFFFFFu : bits64());
+            d = std::bit_cast<double>(uniform(0, 3) == 0   ? bits64() & 0x800FFFFFFFFFFFFFu // subnormal
+                                      : uniform(0, 7) == 0 ? bits64() & 0x8000000000000000u // zero, signed
+                                                           : bits64());
         while (!std::isfinite(d));
         hw = of(Hw(d).bits());
         sw = of(Sw(d).bits());
@@ -215,6 +217,7 @@ int main(int argc, char **argv)
         const double d = x.toDouble();
         return Outcome{std::nullopt, 0, std::bit_cast<std::uint64_t>(d), std::fpclassify(d) == FP_SUBNORMAL};
     });
+    unary("negate", n, [](auto x) { return of((-x).bits()); });
     unary("trunc", n, [](auto x) { return of(trunc(x).bits()); });
     unary("round64", n, [](auto x) { return Outcome{std::nullopt, 0, static_cast<std::uint64_t>(round64(x))}; });
     // Both types take these from MPFR; this checks the hardware type's way there and back.

@@ -51,8 +51,11 @@ debs=("$work"/cpack/ballthrow_*.deb)
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in fonts-dejavu-core libmpfr6 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
-    grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "the package does not depend on $dep"
+grep -Eq '(^|, )fonts-dejavu-core(,|$)' <<<"$depends" || fail "the package does not depend on fonts-dejavu-core"
+# Each library it links, with the lowest version that has the symbols it uses.
+for dep in libmpfr6 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+    grep -Eq "(^|, )$dep \(>= [0-9][^)]*\)(,|$)" <<<"$depends" \
+        || fail "the package does not depend on $dep with a version bound"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Recommends: $recommends"
@@ -62,6 +65,15 @@ echo "== dpkg-deb -x"
 dpkg-deb -x "$deb" "$work/unpacked"
 check_tree "$work/unpacked/usr" "the package"
 bin=$work/unpacked/usr/bin/ballthrow
+
+# The libraries' part of Depends is exactly what dpkg-shlibdeps finds for the packaged
+# binary: nothing written by hand, nothing loaded behind its back.
+mkdir -p "$work/shlibdeps/debian"
+printf 'Source: ballthrow\n\nPackage: ballthrow\nArchitecture: any\n' >"$work/shlibdeps/debian/control"
+shlibs=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$bin" 2>"$work/shlibdeps.log") \
+    || { cat "$work/shlibdeps.log" >&2; fail "dpkg-shlibdeps cannot read the packaged binary"; }
+[ "$depends" = "fonts-dejavu-core, ${shlibs#shlibs:Depends=}" ] \
+    || fail "Depends is not fonts-dejavu-core and what dpkg-shlibdeps finds: $shlibs"
 # The tools' output is taken first, so that their own failure fails the test.
 libraries=$(ldd "$bin") || fail "ldd cannot read the packaged binary"
 ! grep 'not found' <<<"$libraries" || fail "the packaged binary misses libraries"

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include "forms/placement.h"
 
@@ -16,6 +17,8 @@ private slots:
     void window();
     void fitted_data();
     void fitted();
+    void movedStaysPut_data();
+    void movedStaysPut();
     void controls_data();
     void controls();
     void ownBackgrounds();
@@ -23,6 +26,7 @@ private slots:
     void enterPressesNothing();
     void keyPressesFocusedButton_data();
     void keyPressesFocusedButton();
+    void heldEnterPressesOnce();
 };
 
 void TestWindow::window()
@@ -57,6 +61,34 @@ void TestWindow::fitted()
     QFETCH(QSize, frame);
     QFETCH(QPoint, expected);
     QCOMPARE(lcl::fittedPosition({1, 538}, frame, free), expected);
+}
+
+void TestWindow::movedStaysPut_data()
+{
+    QTest::addColumn<QList<Qt::WindowState>>("states");
+    // Full screen drops the frame and normal brings it back: its margins change.
+    QTest::newRow("full screen and back") << QList{Qt::WindowFullScreen, Qt::WindowNoState};
+    QTest::newRow("maximised and back") << QList{Qt::WindowMaximized, Qt::WindowNoState};
+    QTest::newRow("minimised, full screen, back")
+        << QList{Qt::WindowMinimized, Qt::WindowFullScreen, Qt::WindowNoState};
+}
+
+// Once placed, the window is where its user last put it, whatever the frame does later.
+void TestWindow::movedStaysPut()
+{
+    QFETCH(QList<Qt::WindowState>, states);
+    Window w;
+    const QPoint moved(300, 100);
+    w->move(moved);
+    QTRY_COMPARE(w->pos(), moved);
+    const QMargins framed = w->windowHandle()->frameMargins();
+    QVERIFY(!framed.isNull());
+    for (const Qt::WindowState state : states) {
+        w->setWindowState(state);
+        QTest::qWait(20);
+    }
+    QCOMPARE(w->windowHandle()->frameMargins(), framed);
+    QCOMPARE(w->pos(), moved);
 }
 
 void TestWindow::controls_data()
@@ -162,26 +194,47 @@ void TestWindow::keyPressesFocusedButton_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
-    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::addColumn<bool>("presses");
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Shift+keypad Enter")
+        << int(Qt::Key_Enter) << (Qt::KeypadModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
 }
 
-// Each key presses the focused button once, and makes no button the default.
+// Each key presses the focused button once, or, with a modifier, not at all, and makes no
+// button the default.
 void TestWindow::keyPressesFocusedButton()
 {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, presses);
     Window w;
     w.type("20", "45", "30", "3");
     w->Button1->setFocus();
     QTest::keyClick(w->Button1, Qt::Key(key), modifiers);
-    QCOMPARE(w->Label10->text(), u"7.921"_qs);
+    QCOMPARE(w->Label10->text(), presses ? u"7.921"_qs : u"Label10"_qs);
     QVERIFY(w->Image1->Picture().isNull());
     w->Button2->setFocus();
     QTest::keyClick(w->Button2, Qt::Key(key), modifiers);
-    QVERIFY(!w->Image1->Picture().isNull());
+    QCOMPARE(!w->Image1->Picture().isNull(), presses);
     QVERIFY(!w->Button1->isDefault() && !w->Button2->isDefault());
+}
+
+// Enter presses as it goes down, and a held Enter's repeats press nothing more.
+void TestWindow::heldEnterPressesOnce()
+{
+    Window w;
+    w.type("20", "45", "30", "3");
+    QSignalSpy clicks(w->Button1, &QAbstractButton::clicked);
+    w->Button1->setFocus();
+    for (const bool repeat : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(w->Button1, &press);
+    }
+    QCOMPARE(clicks.count(), 1);
 }
 
 BALLTHROW_TEST_MAIN(TestWindow)

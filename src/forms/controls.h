@@ -4,14 +4,18 @@
 #pragma once
 
 #include "application.h"
+#include "canvas.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColor>
 #include <QKeyEvent>
 #include <QLabel>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace lcl {
 
@@ -51,19 +55,92 @@ inline QColor readableOn(const QColor &background, const QColor &preferred)
     return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 
-// The colour a control paints its background with. Its text, and that of the controls
-// drawn on it, keeps the theme's colour where that reads well on the new background and
-// turns black or white where it does not: a dark theme's light text on a white window.
-inline void setBrushColor(QWidget *control, const QColor &color)
+// Background colours a control can be given: the theme's, looked up afresh whenever the
+// theme changes, or a fixed one.
+inline QColor clMenuBar()
 {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, color);
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::WindowText,
-                         readableOn(color, palette.color(group, QPalette::WindowText)));
+    return QApplication::palette("QMenuBar").color(QPalette::Window);
+}
+inline QColor clInactiveBorder()
+{
+    return QApplication::palette().color(QPalette::Inactive, QPalette::Window);
+}
+
+// Keeps a control's own background and its text colours in step with the theme: they are
+// set again whenever the application's palette or style, or the control's palette, change.
+// Qt tells a change of the application's palette to top-level widgets only, and to the
+// others only where it changes a colour they inherit, so the control's window is watched too.
+class BrushColor : public QObject {
+public:
+    BrushColor(QWidget *control, std::function<QColor()> color)
+        : QObject(control), control_(control), color_(std::move(color))
+    {
+        control->installEventFilter(this);
+        if (QWidget *window = control->window(); window != control)
+            window->installEventFilter(this);
     }
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
+
+    void setColor(std::function<QColor()> color)
+    {
+        color_ = std::move(color);
+        apply();
+    }
+
+    // The background, and the theme's text colour of each colour group where that reads
+    // well on it, else black or white: a dark theme's light text on a white window.
+    void apply()
+    {
+        if (applying_)
+            return;
+        applying_ = true;
+        const QColor background = color_();
+        const QPalette theme = QApplication::palette(control_);
+        QPalette palette;
+        palette.setColor(QPalette::Window, background);
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::WindowText,
+                             readableOn(background, theme.color(group, QPalette::WindowText)));
+        }
+        control_->setPalette(palette);
+        control_->setAutoFillBackground(true);
+        applying_ = false;
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::StyleChange:
+            apply();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *control_;
+    std::function<QColor()> color_;
+    bool applying_ = false;
+};
+
+// The colour a control paints its background with, from now on (BrushColor). Its text,
+// and that of the controls drawn on it, follows.
+inline void setBrushColor(QWidget *control, std::function<QColor()> color)
+{
+    for (QObject *child : control->children()) {
+        if (auto *brush = dynamic_cast<BrushColor *>(child)) {
+            brush->setColor(std::move(color));
+            return;
+        }
+    }
+    (new BrushColor(control, std::move(color)))->apply();
+}
+inline void setBrushColor(QWidget *control, TColor color)
+{
+    setBrushColor(control, [color] { return QColor::fromRgb(color); });
 }
 
 // Enter and keypad Enter press the focused button, as Space does, without making it the

@@ -21,10 +21,9 @@ int fitted(int stored, int length, int first, int last)
     return std::max(first, std::min(stored, last + 1 - length));
 }
 
-// Fits the window when it is shown and whenever its frame's margins change: they are zero
-// until the window manager has framed the window, and the whole frame has to fit. Qt learns
-// the margins when it asks for them, which a move does not always make it do, so each
-// exposure asks too.
+// Places the window once the window manager has framed it, and then forgets it. The frame's
+// margins are known by the window's first exposure: the window manager frames a window
+// before it maps it. Until then a move is made only to the stored position itself.
 class Placement : public QObject {
 public:
     Placement(QWidget *window, QPoint stored) : QObject(window), window_(window), stored_(stored)
@@ -39,12 +38,13 @@ public:
         case QEvent::Show:
             if (watched == window_ && window_->windowHandle())
                 window_->windowHandle()->installEventFilter(this);
-            check();
             break;
+        case QEvent::Expose:
+            exposed_ = exposed_ || window_->windowHandle()->isExposed();
+            [[fallthrough]];
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::Expose:
-            if (window_->isVisible())
+            if (exposed_)
                 check();
             break;
         default:
@@ -57,37 +57,31 @@ private:
     void check()
     {
         QWindow *handle = window_->windowHandle();
-        const QMargins margins = handle ? handle->frameMargins() : QMargins();
-        if (margins != margins_) {
-            margins_ = margins;
-            moves_ = 0;
-        } else if (moves_ >= maxMoves) {
-            return;
-        }
+        const QMargins margins = handle->frameMargins();
         const QScreen *screen = QGuiApplication::screenAt(stored_);
         if (!screen)
             screen = window_->screen();
         const QPoint to =
             fittedPosition(stored_, window_->size().grownBy(margins), screen->availableGeometry());
-        const QPoint corner(margins.left(), margins.top());
-        if (to == window_->geometry().topLeft() - corner) {
-            moves_ = maxMoves; // placed: later moves are the user's
-        } else {
-            ++moves_;
-            // Through the window, which knows the margins the widget may not know yet.
-            if (handle)
-                handle->setFramePosition(to);
-            else
-                window_->move(to);
+        if (to == window_->geometry().topLeft() - QPoint(margins.left(), margins.top()) ||
+            moves_ == maxMoves) {
+            // Placed: whatever moves the window from now on is its user or the window manager.
+            window_->removeEventFilter(this);
+            handle->removeEventFilter(this);
+            deleteLater();
+            return;
         }
+        ++moves_;
+        // Through the window, which knows the margins the widget may not know yet.
+        handle->setFramePosition(to);
     }
 
     // A move made while the window manager is still framing the window can land a frame's
     // width off; it is checked when the window manager tells where the window went, and
     // made again, a few times at most.
     static constexpr int maxMoves = 4;
-    QMargins margins_{-1, -1, -1, -1};
     int moves_ = 0;
+    bool exposed_ = false;
     QWidget *window_;
     QPoint stored_;
 };

@@ -16,10 +16,10 @@ namespace lcl {
 // its top-left corner at free's.
 QPoint fittedPosition(QPoint stored, QSize size, const QRect &free);
 
-// Places the top-level `window`'s frame at `stored` when it is shown, and again as soon as
-// the window manager's frame is known, each time fitted to the available area of the
-// screen the position lies on. Moves the user makes afterwards are left alone. Under
-// Wayland the compositor places windows itself and this does nothing.
+// Places the top-level `window`'s frame at `stored`, fitted to the available area of the
+// screen the position lies on, once the window manager has framed it; after that the
+// window is left alone for good, whatever its user or the window manager do with it or
+// its frame. Under Wayland the compositor places windows itself and this does nothing.
 void placeOnScreen(QWidget *window, QPoint stored);
 
 } // namespace lcl

@@ -48,10 +48,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
         label->setMinimumWidth(label->width());
         lcl::fitCaption(label);
     }
-    // The first two labels paint their own background in system colours, which they keep
-    // when the window turns white.
-    lcl::setBrushColor(Label1, QApplication::palette("QMenuBar").color(QPalette::Window));
-    lcl::setBrushColor(Label2, palette().color(QPalette::Inactive, QPalette::Window));
+    // The first two labels paint their own background in the theme's colours, which they
+    // keep when the window turns white.
+    lcl::setBrushColor(Label1, lcl::clMenuBar);
+    lcl::setBrushColor(Label2, lcl::clInactiveBorder);
     // A label's name is its caption without the spaces that place it; a field is labelled
     // by its caption, which a reader says for it, and which is named as the field is, with
     // its unit.
@@ -88,6 +88,6 @@ void TForm1::Button1Click(QObject *)
 void TForm1::Button2Click(QObject *)
 {
     readShot(*this);
-    lcl::setBrushColor(this, QColor::fromRgb(lcl::clWhite));
+    lcl::setBrushColor(this, lcl::clWhite);
     plot::drawThrow(*Image1->Canvas(), V0, A, S, H);
 }
