@@ -28,8 +28,10 @@ STEPS = [
     ("Space on Бросок", ["space"], ["notification L= 7.921 м перелет."]),
     ("Tab onto Траектория", ["Tab"],
      ["Траектория push button.", "Нарисовать траекторию полёта мяча."]),
-    # The picture takes no focus, and a reader tells of it only when asked.
-    ("Space on Траектория", ["space"], []),
+    # The picture takes no focus; its notification names it and tells of the shot drawn.
+    ("Space on Траектория", ["space"],
+     ["notification Рисунок «Траектория полёта»",
+      "Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м."]),
     # The text as Tab selects it, then the field and its line; Qt 6.4 gives the line's
     # attribute runs one character short, so the line lacks its last character.
     ("Tab onto V0, filled", ["Tab"],

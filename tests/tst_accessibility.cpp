@@ -112,6 +112,27 @@ private slots:
         QCOMPARE(name(results), QStringLiteral("L= 7.921 м перелет"));
     }
 
+    // After "Траектория" a notification names the picture and tells of the shot drawn, as
+    // it was typed; a plot that fails at a field tells of nothing new.
+    void pictureNotified()
+    {
+        Window window;
+        auto *drawn = window->findChild<QWidget *>(QStringLiteral("drawn"));
+        QVERIFY(drawn);
+        QCOMPARE(accessible(drawn)->role(), QAccessible::Notification);
+        QCOMPARE(name(drawn), QStringLiteral("Рисунок «Траектория полёта»"));
+        window.type("20", "45", "30,0", "3");
+        lcl::Application->SetUserSeparators(commaSeparators);
+        Window::click(window->Button2);
+        const QString shown = QStringLiteral("Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30,0 м, H= 3 м");
+        QCOMPARE(description(drawn), shown);
+        window.type("20", "abc", "30", "3");
+        ReportWatcher watcher(QDialogButtonBox::Ok);
+        Window::click(window->Button2);
+        QVERIFY(watcher.seen().shown);
+        QCOMPARE(description(drawn), shown);
+    }
+
     // The error report is a modal alert; its description is its whole text, and its text
     // takes the focus from the keyboard.
     void reportIsAlert()

@@ -4,9 +4,10 @@
 would, on whatever display it shows on, and checks what a reader is told: the window is a
 frame with its caption; each field is labelled by its caption and named with its unit; the
 picture is an image with a name and a description; "Бросок" with 20 45 30 3 shows L and
-the verdict and renews the notification of the results; after "Траектория" it runs
-SCREENSHOT; then abc and "Бросок" open the error report, a modal alert whose description
-is its message, whose text takes the focus, and whose focus opens on OK; Cancel answers it.
+the verdict and renews the notification of the results; "Траектория" renews that of the
+picture, which tells of the shot drawn, and then it runs SCREENSHOT; then abc and "Бросок"
+open the error report, a modal alert whose description is its message, whose text takes
+the focus, and whose focus opens on OK; Cancel answers it.
 
     wayland_drive.py [--no-keyboard] APP_NAME SCREENSHOT_COMMAND...
 
@@ -22,6 +23,7 @@ from gi.repository import GLib
 
 CAPTION = "Бросание мяча в стенку"
 FIELDS = {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"}
+SHOT = "Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м"
 REPORT_START = '"abc" is an invalid float.'
 
 events = []
@@ -83,9 +85,10 @@ def labels_of(obj):
             if r.getRelationType() == pyatspi.RELATION_LABELLED_BY for i in range(r.getNTargets())]
 
 
-def seen(kind, source):
-    """The events of KIND from SOURCE (the same role and name; proxies differ by event)."""
-    return [e for e in events if e.type == kind and e.source.getRole() == source.getRole()
+def seen(kind, source, since=0):
+    """The events of KIND from SOURCE (the same role and name; proxies differ by event),
+    from the event SINCE on."""
+    return [e for e in events[since:] if e.type == kind and e.source.getRole() == source.getRole()
             and e.source.name == source.name]
 
 
@@ -109,7 +112,8 @@ for name, text in FIELDS.items():
     edit.queryEditableText().setTextContents(text)
 print("fields labelled by their captions: " + ", ".join(FIELDS))
 picture = must(child(window, "image", "Траектория полёта", "Рисунок полёта мяча"), "image of the flight")
-notice = must(child(window, "notification"), "notification of the results")
+notice = must(child(window, "notification", "Результат броска"), "notification of the results")
+drawn = must(child(window, "notification", "Рисунок «Траектория полёта»"), "notification of the picture")
 
 press(must(child(window, "push button", "Бросок"), "button Бросок"))
 height = must(child(window, "label", description="Высота мяча у стенки"), "label of L")
@@ -120,9 +124,15 @@ wait_for("the results were not notified", lambda: seen("object:state-changed:sho
 if notice.name != "L= 7.921 м перелет":
     fail("the notification reads %r" % notice.name)
 print("Бросок: L=%s, %s; notified as %r" % (height.name, verdict.name, notice.name))
+pump()
+pressed = len(events)
 press(must(child(window, "push button", "Траектория"), "button Траектория"))
+wait_for("the picture was not notified", lambda: seen("object:state-changed:showing", drawn, pressed))
+if drawn.description != SHOT:
+    fail("the notification of the picture tells %r" % drawn.description)
 # A round trip on the bus: the program has handled the press, and painted, before it answers.
-print("Траектория: the picture is an %s named %r" % (picture.getRoleName(), picture.name))
+print("Траектория: the picture is an %s named %r; notified as %r, %r"
+      % (picture.getRoleName(), picture.name, drawn.name, drawn.description))
 if subprocess.run(screenshot).returncode != 0:
     fail("the screenshot failed")
 

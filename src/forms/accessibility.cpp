@@ -82,13 +82,14 @@ void tellFocusFirst(QWidget *field)
     field->installEventFilter(new FocusFirst(field));
 }
 
-TNotice::TNotice(QWidget *parent, const QList<QLabel *> &labels) : QWidget(parent), labels_(labels)
+TNotice::TNotice(QWidget *parent, const QList<QWidget *> &controls)
+    : QWidget(parent), controls_(controls)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    QRect line;
-    for (const QLabel *label : labels_)
-        line |= label->geometry();
-    setGeometry(line);
+    QRect where;
+    for (const QWidget *control : controls_)
+        where |= control->geometry();
+    setGeometry(where);
     lower();
 }
 
@@ -97,9 +98,22 @@ void TNotice::Renewed()
     // Named by the line it shows, in the order the labels read, so that a reader says the
     // line once and not each label again beside it.
     QStringList line;
-    for (const QLabel *label : labels_)
-        line << label->text().simplified();
+    for (const QWidget *control : controls_) {
+        if (const auto *label = qobject_cast<const QLabel *>(control))
+            line << label->text().simplified();
+    }
     setAccessibleName(line.join(u' '));
+    tell();
+}
+
+void TNotice::Renewed(const QString &description)
+{
+    setAccessibleDescription(description);
+    tell();
+}
+
+void TNotice::tell()
+{
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

@@ -8,8 +8,6 @@
 #include <QList>
 #include <QWidget>
 
-class QLabel;
-
 namespace lcl {
 
 // Lets the accessibility bus see the roles above; called once, with the application.
@@ -18,20 +16,27 @@ void installAccessibility();
 // Has a reader told of an empty field's focus when Tab enters it (see accessibility.cpp).
 void tellFocusFirst(QWidget *field);
 
-// A line of labels that a reader reads out, without the focus moving to it, each time
-// Renewed() is called: the results after a press. It lies where the labels are, beneath
-// them, and draws nothing and takes no clicks; the labels stay where they are.
+// A notice of some controls that a reader reads out, without the focus moving to it, each
+// time it is renewed: the results after a press, or the picture once it is drawn. It lies
+// where the controls are, beneath them, and draws nothing and takes no clicks; the
+// controls stay where they are.
 class TNotice : public QWidget {
     Q_OBJECT
 
 public:
-    TNotice(QWidget *parent, const QList<QLabel *> &labels);
+    TNotice(QWidget *parent, const QList<QWidget *> &controls);
 
-    // Tells the reader that what the labels show is new.
+    // Tells the reader that what the controls show is new; the notice is named by the line
+    // its labels read.
     void Renewed();
+    // The same, for controls whose text does not say what they show (a picture): the
+    // notice keeps the name it was given and is described as given.
+    void Renewed(const QString &description);
 
 private:
-    QList<QLabel *> labels_;
+    void tell();
+
+    QList<QWidget *> controls_;
 };
 
 } // namespace lcl

@@ -25,6 +25,7 @@ private:
     void Button2Click(QObject *Sender);
 
     lcl::TNotice *results_;
+    lcl::TNotice *drawn_;
 };
 
 extern TForm1 *Form1;
