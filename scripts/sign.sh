@@ -32,7 +32,7 @@ sign_pe() { # file description
         key=${BALLTHROW_SIGN_KEY_FILE:-$tmp/key.pem}
         [ -n "${BALLTHROW_SIGN_CERT_FILE:-}" ] || printf '%s\n' "$BALLTHROW_SIGN_CERT" >"$cert"
         [ -n "${BALLTHROW_SIGN_KEY_FILE:-}" ] || printf '%s\n' "${BALLTHROW_SIGN_KEY:?a certificate without its key}" >"$key"
-        args=(-certs "$cert" -key "$key" -h sha256 -n "$2" -i https://github.com/ballthrow)
+        args=(-certs "$cert" -key "$key" -h sha256 -n "$2")
         if [ -n "${BALLTHROW_SIGN_PASSWORD:-}" ]; then
             printf '%s' "$BALLTHROW_SIGN_PASSWORD" >"$tmp/pass"
             args+=(-readpass "$tmp/pass")
