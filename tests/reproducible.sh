@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The release is reproducible: reprotest runs scripts/release twice on a fresh clone of the
+# commit checked out here, the second time in another folder, 373 days later (faketime),
+# with another umask, time zone, locale, host and domain name, home, file order (disorderfs),
+# CPU count and kernel name, and compares every file byte for byte. On a difference it fails
+# and keeps diffoscope's report and both builds' files in build/reproducible/.
+# Another user builds too when BALLTHROW_REPROTEST_USER names one (user:group) to build as.
+#
+# The source archive and the amd64 package are always compared; the Windows files where the
+# static Qt for Windows is cached, the arm64 package where its cross root is.
+#   tests/reproducible.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/common.sh
+. cross/sources.sh
+need_packages git reprotest diffoscope-minimal faketime disorderfs locales-all
+
+only=source,amd64
+. cross/qt-windows.sh
+if windows_qt --cached >/dev/null; then
+    only+=,windows
+else
+    echo "the Windows files are not compared: no static Qt for Windows cached (cross/run windows-gui builds it)"
+fi
+arm64_cached=
+if grep -q '^arm64-gui)' cross/run && [ -f cross/arm64-root.sh ]; then
+    . cross/arm64-root.sh
+    arm64_root_path # sets arm64_root
+    [ ! -f "$arm64_root.done" ] || arm64_cached=1
+fi
+if [ -n "$arm64_cached" ]; then
+    only+=,arm64
+else
+    echo "the arm64 package is not compared: no arm64 root cached (cross/run arm64-gui builds it)"
+fi
+
+store=$PWD/build/reproducible
+rm -rf "$store"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+git clone -q --no-local . "$tmp/ballthrow"
+git -C "$tmp/ballthrow" checkout -q --detach "$(git rev-parse HEAD)"
+
+vary=(--vary=-user_group)
+if [ -n "${BALLTHROW_REPROTEST_USER:-}" ]; then
+    vary=(--vary=user_group.available+="$BALLTHROW_REPROTEST_USER")
+fi
+# HOME differs between the builds: both use this machine's cache of the cross toolchains.
+export BALLTHROW_CACHE=$cache
+rc=0
+reprotest --min-cpus="$(nproc)" "${vary[@]}" --store-dir="$store" \
+    -c "scripts/release --only $only build/out" "$tmp/ballthrow" 'build/out/*' || rc=$?
+if [ "$rc" -ne 0 ]; then
+    report=$(find "$store" -name 'diffoscope.out' -print -quit)
+    echo "FAIL: two releases of $(git rev-parse --short HEAD) differ (reprotest exit $rc); diffoscope's report: ${report:-none, see above}" >&2
+    [ -z "$report" ] || head -n 60 "$report" >&2
+    exit 1
+fi
+echo "the same bytes twice: ${only//,/, }"
