@@ -8,6 +8,7 @@
 Unicode true
 Target amd64-unicode ; the 64-bit installer a 64-bit program wants (and 64-bit wine runs)
 SetCompressor /SOLID lzma
+SetDateSave off ; no build times in the installer: the same bytes from the same source
 
 !define NAME ballthrow
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"

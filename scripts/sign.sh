@@ -39,7 +39,7 @@ sign_pe() { # file description
         fi
         [ -z "${BALLTHROW_TIMESTAMP_URL:-}" ] || args+=(-ts "$BALLTHROW_TIMESTAMP_URL")
         osslsigncode sign "${args[@]}" -in "$1" -out "$tmp/signed" >/dev/null
-        mv "$tmp/signed" "$1"
+        cat "$tmp/signed" >"$1" # the file keeps its mode
         echo "signed $1"
     )
 }

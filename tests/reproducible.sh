@@ -7,6 +7,8 @@
 # CPU count and kernel name, and compares every file byte for byte. On a difference it fails
 # and keeps diffoscope's report and both builds' files in build/reproducible/.
 # Another user builds too when BALLTHROW_REPROTEST_USER names one (user:group) to build as.
+# With the Windows files, a third release signs them with a throw-away certificate: both
+# verify, and the program with its signature removed is the unsigned program again.
 #
 # The source archive and the amd64 package are always compared; the Windows files where the
 # static Qt for Windows is cached, the arm64 package where its cross root is.
@@ -53,9 +55,40 @@ rc=0
 reprotest --min-cpus="$(nproc)" "${vary[@]}" --store-dir="$store" \
     -c "scripts/release --only $only build/out" "$tmp/ballthrow" 'build/out/*' || rc=$?
 if [ "$rc" -ne 0 ]; then
-    report=$(find "$store" -name 'diffoscope.out' -print -quit)
+    report=$(find "$store" -name '*.diffoscope.out' -print -quit)
     echo "FAIL: two releases of $(git rev-parse --short HEAD) differ (reprotest exit $rc); diffoscope's report: ${report:-none, see above}" >&2
-    [ -z "$report" ] || head -n 60 "$report" >&2
     exit 1
 fi
 echo "the same bytes twice: ${only//,/, }"
+[[ $only == *windows* ]] || exit 0
+
+# Signing, with a throw-away self-signed certificate: the program and the installer verify,
+# and the program with its signature removed is the unsigned program's bytes again.
+step "the Windows files signed with a throw-away certificate"
+need_packages openssl osslsigncode unzip
+unsigned=$(find "$store" -path '*/build/out/SHA256SUMS' -print -quit)
+unsigned=${unsigned%/SHA256SUMS}
+[ -n "$unsigned" ] || { echo "FAIL: reprotest kept no build/out in $store" >&2; exit 1; }
+keys=$tmp/keys
+mkdir -m 700 "$keys"
+openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=ballthrow throw-away test signer" \
+    -keyout "$keys/key.pem" -out "$keys/cert.pem" 2>/dev/null
+git -C "$tmp/ballthrow" clean -qdffx
+BALLTHROW_SIGN_CERT_FILE=$keys/cert.pem BALLTHROW_SIGN_KEY_FILE=$keys/key.pem \
+    "$tmp/ballthrow/scripts/release" --only windows "$tmp/signed"
+version=$(sed -nE 's/^project\(ballthrow VERSION ([^ )]+).*/\1/p' CMakeLists.txt)
+zip=ballthrow-$version-windows-x86_64.zip setup=ballthrow-$version-setup.exe
+mkdir -p "$tmp/signed-zip" "$tmp/unsigned-zip"
+unzip -q -d "$tmp/signed-zip" "$tmp/signed/$zip"
+unzip -q -d "$tmp/unsigned-zip" "$unsigned/$zip"
+exe=$(cd "$tmp/signed-zip" && find . -name ballthrow.exe)
+for f in "$tmp/signed-zip/$exe" "$tmp/signed/$setup"; do
+    osslsigncode verify -CAfile "$keys/cert.pem" -in "$f" >"$tmp/verify.log" ||
+        { cat "$tmp/verify.log" >&2; echo "FAIL: $f does not verify" >&2; exit 1; }
+    grep -q 'Message digest algorithm *: SHA256' "$tmp/verify.log" || { echo "FAIL: $f is not signed with SHA-256" >&2; exit 1; }
+    echo "$(basename "$f"): signed, and the signature verifies"
+done
+cmp -s "$tmp/signed-zip/$exe" "$tmp/unsigned-zip/$exe" && { echo "FAIL: the signed program is the unsigned one" >&2; exit 1; }
+osslsigncode remove-signature -in "$tmp/signed-zip/$exe" -out "$tmp/removed.exe" >/dev/null
+cmp "$tmp/removed.exe" "$tmp/unsigned-zip/$exe"
+echo "ballthrow.exe with its signature removed: the unsigned release's bytes"
