@@ -32,7 +32,7 @@ shift 4
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(window picture decimal-ru decimal-en error-escape error-ok installer)
 caption='Бросание мяча в стенку'
-ui=$(dirname "$(realpath "$0")")/../src/unit1.ui
+ui=$(dirname "$(realpath "$0")")/../src/unit1/unit1.ui
 
 wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
 for tool in "$wine" "$wineserver" Xvfb xdotool xwininfo import compare convert tesseract; do
