@@ -8,7 +8,8 @@
 # and keeps diffoscope's report and both builds' files in build/reproducible/.
 # Another user builds too when BALLTHROW_REPROTEST_USER names one (user:group) to build as.
 # With the Windows files, a third release signs them with a throw-away certificate: both
-# verify, and the program with its signature removed is the unsigned program again.
+# verify, the installer holds the signed program, and the program with its signature removed
+# is the unsigned program again.
 #
 # The source archive and the amd64 package are always compared; the Windows files where the
 # static Qt for Windows is cached, the arm64 package where its cross root is.
@@ -47,7 +48,7 @@ git -C "$tmp/ballthrow" checkout -q --detach "$(git rev-parse HEAD)"
 
 vary=(--vary=-user_group)
 if [ -n "${BALLTHROW_REPROTEST_USER:-}" ]; then
-    vary=(--vary=user_group.available+="$BALLTHROW_REPROTEST_USER")
+    vary=("--vary=user_group.available+=$BALLTHROW_REPROTEST_USER")
 fi
 # HOME differs between the builds: both use this machine's cache of the cross toolchains.
 export BALLTHROW_CACHE=$cache
@@ -63,9 +64,10 @@ echo "the same bytes twice: ${only//,/, }"
 [[ $only == *windows* ]] || exit 0
 
 # Signing, with a throw-away self-signed certificate: the program and the installer verify,
-# and the program with its signature removed is the unsigned program's bytes again.
+# the installer holds the zip's signed program, and that program with its signature
+# removed is the unsigned program's bytes again.
 step "the Windows files signed with a throw-away certificate"
-need_packages openssl osslsigncode unzip
+need_packages openssl osslsigncode unzip 7zip
 unsigned=$(find "$store" -path '*/build/out/SHA256SUMS' -print -quit)
 unsigned=${unsigned%/SHA256SUMS}
 [ -n "$unsigned" ] || { echo "FAIL: reprotest kept no build/out in $store" >&2; exit 1; }
@@ -88,6 +90,9 @@ for f in "$tmp/signed-zip/$exe" "$tmp/signed/$setup"; do
     grep -q 'Message digest algorithm *: SHA256' "$tmp/verify.log" || { echo "FAIL: $f is not signed with SHA-256" >&2; exit 1; }
     echo "$(basename "$f"): signed, and the signature verifies"
 done
+7zz x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" ballthrow.exe >/dev/null
+cmp "$tmp/signed-setup/ballthrow.exe" "$tmp/signed-zip/$exe"
+echo "the installer holds the zip's signed ballthrow.exe"
 cmp -s "$tmp/signed-zip/$exe" "$tmp/unsigned-zip/$exe" && { echo "FAIL: the signed program is the unsigned one" >&2; exit 1; }
 osslsigncode remove-signature -in "$tmp/signed-zip/$exe" -out "$tmp/removed.exe" >/dev/null
 cmp "$tmp/removed.exe" "$tmp/unsigned-zip/$exe"
