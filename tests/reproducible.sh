@@ -84,15 +84,15 @@ mkdir -p "$tmp/signed-zip" "$tmp/unsigned-zip"
 unzip -q -d "$tmp/signed-zip" "$tmp/signed/$zip"
 unzip -q -d "$tmp/unsigned-zip" "$unsigned/$zip"
 exe=$(cd "$tmp/signed-zip" && find . -name ballthrow.exe)
+7zz x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" ballthrow.exe >/dev/null
+cmp "$tmp/signed-setup/ballthrow.exe" "$tmp/signed-zip/$exe"
+echo "the installer holds the zip's signed ballthrow.exe"
 for f in "$tmp/signed-zip/$exe" "$tmp/signed/$setup"; do
     osslsigncode verify -CAfile "$keys/cert.pem" -in "$f" >"$tmp/verify.log" ||
         { cat "$tmp/verify.log" >&2; echo "FAIL: $f does not verify" >&2; exit 1; }
     grep -q 'Message digest algorithm *: SHA256' "$tmp/verify.log" || { echo "FAIL: $f is not signed with SHA-256" >&2; exit 1; }
     echo "$(basename "$f"): signed, and the signature verifies"
 done
-7zz x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" ballthrow.exe >/dev/null
-cmp "$tmp/signed-setup/ballthrow.exe" "$tmp/signed-zip/$exe"
-echo "the installer holds the zip's signed ballthrow.exe"
 cmp -s "$tmp/signed-zip/$exe" "$tmp/unsigned-zip/$exe" && { echo "FAIL: the signed program is the unsigned one" >&2; exit 1; }
 osslsigncode remove-signature -in "$tmp/signed-zip/$exe" -out "$tmp/removed.exe" >/dev/null
 cmp "$tmp/removed.exe" "$tmp/unsigned-zip/$exe"
