@@ -46,6 +46,23 @@ trap 'rm -rf "$tmp"' EXIT
 git clone -q --no-local . "$tmp/ballthrow"
 git -C "$tmp/ballthrow" checkout -q --detach "$(git rev-parse HEAD)"
 
+# What the release refuses, before it builds anything.
+refuses() { # what message-expected
+    local out rc=0
+    rm -rf "$tmp/refused"
+    out=$("$tmp/refuse/scripts/release" --only source "$tmp/refused" 2>&1) || rc=$?
+    [ "$rc" -ne 0 ] || { echo "FAIL: the release did not refuse $1" >&2; exit 1; }
+    grep -qF "$2" <<<"$out" || { echo "FAIL: refusing $1, the release said: $out" >&2; exit 1; }
+    echo "the release refuses $1"
+}
+git clone -q --no-local "$tmp/ballthrow" "$tmp/refuse"
+touch "$tmp/refuse/stray"
+refuses "a file that is not committed" "the tree has changes that are not committed"
+rm "$tmp/refuse/stray"
+sed -i '1s/(\([^)]*\))/(\1.1)/' "$tmp/refuse/resources/debian/changelog.in"
+git -C "$tmp/refuse" -c user.name=test -c user.email=test@localhost commit -qam "another version"
+refuses "a changelog of another version" "the changelog's top entry"
+
 vary=(--vary=-user_group)
 if [ -n "${BALLTHROW_REPROTEST_USER:-}" ]; then
     vary=("--vary=user_group.available+=$BALLTHROW_REPROTEST_USER")
