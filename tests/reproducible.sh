@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The release is reproducible: reprotest runs scripts/release twice on a fresh clone of the
-# commit checked out here, the second time in another folder, 373 days later (faketime),
+# commit checked out here, the second time in another folder, more than half a year later (faketime),
 # with another umask, time zone, locale, host and domain name, home, file order (disorderfs),
 # CPU count and kernel name, and compares every file byte for byte. On a difference it fails
 # and keeps diffoscope's report and both builds' files in build/reproducible/.
