@@ -13,7 +13,7 @@ signing() { [ -n "${BALLTHROW_SIGN_CERT_FILE:-}${BALLTHROW_SIGN_CERT:-}" ]; }
 
 sign_describe() {
     if signing; then
-        echo "signing the Windows files (Authenticode, SHA-256${BALLTHROW_TIMESTAMP_URL:+, time-stamped by $BALLTHROW_TIMESTAMP_URL})"
+        echo "the Windows files are signed (Authenticode, SHA-256${BALLTHROW_TIMESTAMP_URL:+, time-stamped by $BALLTHROW_TIMESTAMP_URL})"
     else
         echo "the Windows files are NOT signed: no certificate given (BALLTHROW_SIGN_CERT_FILE and BALLTHROW_SIGN_KEY_FILE)"
     fi
