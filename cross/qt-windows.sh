@@ -27,6 +27,16 @@ qt_options=(
     -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
 )
 
+# Sets `qt` to the prefix of the static Qt in the cache, complete once $qt/done exists.
+windows_qt_prefix() {
+    local version key
+    version=$(source_version qt6-base-dev)
+    [ -n "$version" ] || { echo "the host's Qt (qt6-base-dev) is not installed" >&2; return 1; }
+    key=$( (printf '%s\n' "${qt_options[@]}"; dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix) |
+        sha256sum | cut -c1-12)
+    qt=$cache/x86_64-w64-mingw32/qt-${version#*:}-$key
+}
+
 # Prints the prefix of the static Qt, building it first unless the cache has it; with
 # --cached, fails instead of building.
 windows_qt() {

@@ -23,7 +23,8 @@ need_packages git reprotest diffoscope-minimal faketime disorderfs locales-all
 
 only=source,amd64
 . cross/qt-windows.sh
-if windows_qt --cached >/dev/null; then
+windows_qt_prefix # sets qt
+if [ -f "$qt/done" ]; then
     only+=,windows
 else
     echo "the Windows files are not compared: no static Qt for Windows cached (cross/run windows-gui builds it)"
