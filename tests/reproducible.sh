@@ -69,6 +69,9 @@ vary=(--vary=-user_group)
 if [ -n "${BALLTHROW_REPROTEST_USER:-}" ]; then
     vary=("--vary=user_group.available+=$BALLTHROW_REPROTEST_USER")
 fi
+# The arm64 leg mounts an overlay whose upper layer lies in the build tree, which overlayfs
+# refuses on disorderfs' FUSE mount: with arm64, the file order is not varied.
+[[ $only != *arm64* ]] || vary+=(--vary=-fileordering)
 # HOME differs between the builds: both use this machine's cache of the cross toolchains.
 export BALLTHROW_CACHE=$cache
 rc=0
