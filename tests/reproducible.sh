@@ -4,7 +4,7 @@
 # The release is reproducible: reprotest runs scripts/release twice on a fresh clone of the
 # commit checked out here, the second time in another folder, more than half a year later
 # (faketime), with another umask, time zone, locale, host and domain name, home, file order
-# (disorderfs; not with the arm64 package), CPU count and kernel name, and compares every
+# (disorderfs; these two not with the arm64 package), CPU count and kernel name, and compares every
 # file byte for byte. On a difference it fails and keeps diffoscope's report and both
 # builds' files in build/reproducible/.
 # Another user builds too when BALLTHROW_REPROTEST_USER names one (user:group) to build as.
@@ -70,8 +70,9 @@ if [ -n "${BALLTHROW_REPROTEST_USER:-}" ]; then
     vary=("--vary=user_group.available+=$BALLTHROW_REPROTEST_USER")
 fi
 # The arm64 leg mounts an overlay whose upper layer lies in the build tree, which overlayfs
-# refuses on disorderfs' FUSE mount: with arm64, the file order is not varied.
-[[ $only != *arm64* ]] || vary+=(--vary=-fileordering)
+# refuses on disorderfs' FUSE mount, and /proc in its root, which the user namespace that
+# reprotest changes the host name in does not allow: with arm64, neither is varied.
+[[ $only != *arm64* ]] || vary+=(--vary=-fileordering,-domain_host)
 # HOME differs between the builds: both use this machine's cache of the cross toolchains.
 export BALLTHROW_CACHE=$cache
 rc=0
