@@ -4,9 +4,9 @@
 # The release is reproducible: reprotest runs scripts/release twice on a fresh clone of the
 # commit checked out here, the second time in another folder, more than half a year later
 # (faketime), with another umask, time zone, locale, host and domain name, home, file order
-# (disorderfs; these two not with the arm64 package), CPU count and kernel name, and compares every
-# file byte for byte. On a difference it fails and keeps diffoscope's report and both
-# builds' files in build/reproducible/.
+# (disorderfs), CPU count and kernel name (with the arm64 package, neither the host name
+# nor the file order), and compares every file byte for byte. On a difference it fails and
+# keeps diffoscope's report and both builds' files in build/reproducible/.
 # Another user builds too when BALLTHROW_REPROTEST_USER names one (user:group) to build as.
 # With the Windows files, a third release signs them with a throw-away certificate: both
 # verify, the installer holds the signed program, and the program with its signature removed
