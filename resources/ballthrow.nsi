@@ -13,6 +13,7 @@ Unicode true
 Target amd64-unicode ; the 64-bit installer a 64-bit program wants (and 64-bit wine runs)
 SetCompressor /SOLID lzma
 ManifestDPIAware true ; drawn sharp on high-DPI screens, not scaled up by Windows
+SetDateSave off ; no build times in the installer: the same bytes from the same source
 
 !macro REQUIRE DEFINE WHAT
   !ifndef ${DEFINE}
