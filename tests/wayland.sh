@@ -81,16 +81,9 @@ trap 'exit 1' TERM INT HUP
 export XDG_RUNTIME_DIR=$tmp
 if [ -n "$x11" ]; then
     socket=x11
-    timeout 80 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1366x768x24 -dpi 96 \
-        3>"$tmp/display" 2>"$tmp/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$tmp/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n1 "$tmp/display")"
+    . "$(dirname "$0")/realwindow_common.sh"
+    limit=(timeout 80)
+    start_x 1366x768
 else
     socket=ballthrow-$$
     # --debug lets weston-screenshooter take the output's picture, which --use-pixman draws.
