@@ -65,6 +65,10 @@ for case in picture keyboard error-escape error-ok position-1920x1080 position-1
 done
 
 echo "== lintian, hardening-check"
+# Their reports are parsed, in English: readelf follows LANGUAGE over a C locale, and
+# hardening-check sets only LANG.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 bash tests/lintian.sh "$deb"
 dpkg-deb -x "$deb" "$out/unpacked"
 # hardening-check cannot disassemble arm64, so it reports the stack-clash probes as

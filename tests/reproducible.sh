@@ -12,7 +12,9 @@
 # is the unsigned program again.
 #
 # The source archive and the amd64 package are always compared, the Windows files where the
-# static Qt for Windows is cached.
+# static Qt for Windows is cached, the arm64 package where its build root is cached (then
+# by a second reprotest run, which varies neither file order nor host and domain name; see
+# there).
 #   tests/reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,12 +30,18 @@ if [ -f "$qt/done" ]; then
 else
     echo "the Windows files are not compared: no static Qt for Windows cached (cross/run windows-gui builds it)"
 fi
-# The arm64 package is left out: its leg's package checks (hardening-check) fail in
-# reprotest's varied build, though two arm64 releases made apart give the same bytes.
-echo "the arm64 package is not compared: its leg's checks do not pass under reprotest's variations"
+. cross/arm64-root.sh
+arm64_root_path # sets arm64_root
+arm64=
+if [ "$(id -u)" = 0 ] && [ -f "$arm64_root.done" ]; then
+    arm64=arm64
+else
+    echo "the arm64 package is not compared: no arm64 build root cached, or not root (cross/run arm64-gui makes it)"
+fi
 
 store=$PWD/build/reproducible
 rm -rf "$store"
+mkdir -p "$store"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 git clone -q --no-local . "$tmp/ballthrow"
@@ -62,15 +70,25 @@ if [ -n "${BALLTHROW_REPROTEST_USER:-}" ]; then
 fi
 # HOME differs between the builds: both use this machine's cache of the cross toolchains.
 export BALLTHROW_CACHE=$cache
-rc=0
-reprotest --min-cpus="$(nproc)" "${vary[@]}" --store-dir="$store" \
-    -c "scripts/release --only $only build/out" "$tmp/ballthrow" 'build/out/*' || rc=$?
-if [ "$rc" -ne 0 ]; then
-    report=$(find "$store" -name '*.diffoscope.out' -print -quit)
-    echo "FAIL: two releases of $(git rev-parse --short HEAD) differ (reprotest exit $rc); diffoscope's report: ${report:-none, see above}" >&2
-    exit 1
-fi
-echo "the same bytes twice: ${only//,/, }"
+# Two releases of ARTEFACTS compared, reprotest keeping them in $store/NAME: compare NAME ARTEFACTS [OPTION...]
+compare() {
+    local rc=0
+    reprotest --min-cpus="$(nproc)" "${vary[@]}" "${@:3}" --store-dir="$store/$1" \
+        -c "scripts/release --only $2 build/out" "$tmp/ballthrow" 'build/out/*' || rc=$?
+    if [ "$rc" -ne 0 ]; then
+        report=$(find "$store/$1" -name '*.diffoscope.out' -print -quit)
+        echo "FAIL: two releases of $(git rev-parse --short HEAD) differ (reprotest exit $rc); diffoscope's report: ${report:-none, see above}" >&2
+        exit 1
+    fi
+    echo "the same bytes twice: ${2//,/, }"
+}
+compare main "$only"
+# The arm64 leg builds in its cached root seen through an overlay mounted in the work tree,
+# and mounts /proc there. Neither works in two of reprotest's variations, so this run
+# varies everything else: file order (the kernel's overlay takes no upper layer on
+# disorderfs' FUSE file system) and host and domain name (reprotest sets them in a user
+# namespace, unshare -r, where /proc cannot be mounted).
+[ -z "$arm64" ] || compare arm64 arm64 --vary=-fileordering,-domain_host
 [[ $only == *windows* ]] || exit 0
 
 # Signing, with a throw-away self-signed certificate: the program and the installer verify,
@@ -78,7 +96,7 @@ echo "the same bytes twice: ${only//,/, }"
 # removed is the unsigned program's bytes again.
 step "the Windows files signed with a throw-away certificate"
 need_packages openssl osslsigncode unzip 7zip
-unsigned=$(find "$store" -path '*/build/out/SHA256SUMS' -print -quit)
+unsigned=$(find "$store/main" -path '*/build/out/SHA256SUMS' -print -quit)
 unsigned=${unsigned%/SHA256SUMS}
 [ -n "$unsigned" ] || { echo "FAIL: reprotest kept no build/out in $store" >&2; exit 1; }
 keys=$tmp/keys
