@@ -68,6 +68,12 @@ vary=(--vary=-user_group)
 if [ -n "${BALLTHROW_REPROTEST_USER:-}" ]; then
     vary=("--vary=user_group.available+=$BALLTHROW_REPROTEST_USER")
 fi
+# reprotest sets the host and domain name in a user namespace (unshare -r --uts); where none
+# can be had (a chroot, as a debootstrap'd machine is entered) they are not varied.
+if ! why=$(unshare -r --uts true 2>&1); then
+    vary+=(--vary=-domain_host)
+    echo "the host name is not varied: no user namespace can be had here ($why)"
+fi
 # HOME differs between the builds: both use this machine's cache of the cross toolchains.
 export BALLTHROW_CACHE=$cache
 # Two releases of ARTEFACTS compared, reprotest keeping them in $store/NAME: compare NAME ARTEFACTS [OPTION...]
@@ -75,9 +81,12 @@ compare() {
     local rc=0
     reprotest --min-cpus="$(nproc)" "${vary[@]}" "${@:3}" --store-dir="$store/$1" \
         -c "scripts/release --only $2 build/out" "$tmp/ballthrow" 'build/out/*' || rc=$?
-    if [ "$rc" -ne 0 ]; then
+    if [ "$rc" -eq 1 ]; then
         report=$(find "$store/$1" -name '*.diffoscope.out' -print -quit)
-        echo "FAIL: two releases of $(git rev-parse --short HEAD) differ (reprotest exit $rc); diffoscope's report: ${report:-none, see above}" >&2
+        echo "FAIL: two releases of $(git rev-parse --short HEAD) differ; diffoscope's report: ${report:-none, see above}" >&2
+        exit 1
+    elif [ "$rc" -ne 0 ]; then
+        echo "FAIL: reprotest could not make the two releases of $(git rev-parse --short HEAD) (exit $rc, see above)" >&2
         exit 1
     fi
     echo "the same bytes twice: ${2//,/, }"
