@@ -20,12 +20,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 . cross/sources.sh
-need_packages git reprotest diffoscope-minimal faketime disorderfs locales-all
+need_packages git "${BUILD_PACKAGES[@]}" reprotest diffoscope-minimal faketime disorderfs locales-all
 
 only=source,amd64
 . cross/qt-windows.sh
-windows_qt_prefix # sets qt
-if [ -f "$qt/done" ]; then
+qt=''
+# The static Qt's cache is keyed by the cross compiler's version: no compiler, no cache.
+installed g++-mingw-w64-x86-64-posix && windows_qt_prefix # sets qt
+if [ -n "$qt" ] && [ -f "$qt/done" ]; then
     only+=,windows
 else
     echo "the Windows files are not compared: no static Qt for Windows cached (cross/run windows-gui builds it)"
