@@ -7,7 +7,7 @@
 # the cross compiler and packaged (cpack, its dependencies from dpkg-shlibdeps), and the
 # package installed with dpkg, which checks those dependencies; then the installed program
 # runs in the root under qemu-aarch64 as a real window on this machine's Xvfb
-# (tests/realwindow.sh), compared with the in-process rendering of this machine's own
+# (tests/session/realwindow.sh), compared with the in-process rendering of this machine's own
 # program under a Russian locale. lintian and hardening-check read the package.
 #
 #   arm64-gui.sh ROOT OUT REFERENCE_TOOL QT_HOST_CMAKE_DIR LOCALE
@@ -61,7 +61,7 @@ printf '#!/bin/sh\nexec chroot "%s" qemu-aarch64 /usr/bin/ballthrow "$@"\n' "$me
 chmod +x "$out/bin/ballthrow"
 for case in picture keyboard error-escape error-ok position-1920x1080 position-1366x768; do
     echo "-- $case"
-    REALWINDOW_LOCALE=$locale bash tests/realwindow.sh "$case" "$out/bin/ballthrow" "$reference" "$out/realwindow/$case"
+    REALWINDOW_LOCALE=$locale bash tests/session/realwindow.sh "$case" "$out/bin/ballthrow" "$reference" "$out/realwindow/$case"
 done
 
 echo "== lintian, hardening-check"
@@ -69,7 +69,7 @@ echo "== lintian, hardening-check"
 # hardening-check sets only LANG.
 export LC_ALL=C.UTF-8
 unset LANGUAGE
-bash tests/lintian.sh "$deb"
+bash tests/package/lintian.sh "$deb"
 dpkg-deb -x "$deb" "$out/unpacked"
 # hardening-check cannot disassemble arm64, so it reports the stack-clash probes as
 # unknown, and its control-flow check is x86's. The arm64 marking (BTI and PAC) is the AND

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas and the plot written plainly, the reference the optimised ones are compared with
-// (tests/tst_differential_canvas) and measured against (bench/): every pixel of a rectangle
+// (tests/unit/tst_differential_canvas) and measured against (bench/): every pixel of a rectangle
 // drawn twice, each label painted with a QPainter of its own, a line found by testing each
 // pixel it could cover against the ideal segment, and the ticks in loops of their own.
 #pragma once

@@ -15,9 +15,9 @@
 # static Qt for Windows is cached, the arm64 package where its build root is cached (then
 # by a second reprotest run, which varies neither file order nor host and domain name; see
 # there).
-#   tests/reproducible.sh
+#   tests/release/reproducible.sh
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 . scripts/common.sh
 . cross/sources.sh
 need_packages git "${BUILD_PACKAGES[@]}" reprotest diffoscope-minimal faketime disorderfs locales-all

@@ -57,7 +57,7 @@ cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(window picture decimal-ru decimal-en error-escape error-ok version manifest zip
                                installer installer-user installer-folder installer-modes installer-defines)
 here=$(dirname "$(realpath "$0")")
-nsi=$here/../resources/ballthrow.nsi
+nsi=$here/../../resources/ballthrow.nsi
 caption='Бросание мяча в стенку'
 title=$(basename "$exe" .exe) # the error report's: the executable's name
 version=$(basename "$setup")
