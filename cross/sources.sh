@@ -73,12 +73,12 @@ fetch_source() { # name version
         rm -rf "$dl" "$source_dir" && mkdir -p "$dl"
         # A file the archive lists but does not serve (404) is a source that cannot be had;
         # any other failure of the download fails.
-        rc=0
-        (cd "$dl" && apt-get "${opts[@]}" source -qq --download-only "$name=$version") >&2 2>"$cache/src/download.log" || rc=$?
-        cat "$cache/src/download.log" >&2
+        local log missing
+        rc=0 # its messages (stderr) kept, its output on stderr
+        log=$(cd "$dl" && apt-get "${opts[@]}" source -qq --download-only "$name=$version" 3>&2 2>&1 1>&3) || rc=$?
+        [ -z "$log" ] || echo "$log" >&2
         if [ "$rc" != 0 ]; then
-            local missing
-            missing=$(sed -nE 's|^[EW]: Failed to fetch ([^ ]*/)?([^ /]+) +404 .*|\2|p' "$cache/src/download.log" | paste -sd ' ')
+            missing=$(sed -nE 's|^[EW]: Failed to fetch ([^ ]*/)?([^ /]+) +404 .*|\2|p' <<<"$log" | paste -sd ' ')
             rm -rf "$dl"
             [ -z "$missing" ] || skip "the Debian archive does not serve $missing of the source $name $version (404)"
             echo "fetching the source of $name $version failed (apt-get source: exit $rc)" >&2
