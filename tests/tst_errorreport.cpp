@@ -329,27 +329,44 @@ void TestErrorReport::fullStop()
 void TestErrorReport::answers_data()
 {
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("failingReports");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("goesOn");
-    QTest::newRow("OK goes on") << "ok" << true;
-    QTest::newRow("Cancel ends") << "cancel" << false;
-    QTest::newRow("Escape ends") << "escape" << false;
-    QTest::newRow("closing ends") << "close" << false;
+    QTest::addColumn<int>("exitCode");
+    const QString report = u"report: \"abc\" is an invalid float."_qs;
+    const QString plain = u"plain report: \"abc\" is an invalid float."_qs;
+    QTest::newRow("OK goes on") << "ok" << 0 << report << true << 0;
+    QTest::newRow("Cancel ends") << "cancel" << 0 << report << false << 0;
+    QTest::newRow("Escape ends") << "escape" << 0 << report << false << 0;
+    QTest::newRow("closing ends") << "close" << 0 << report << false << 0;
+    QTest::newRow("report fails, plain one: OK goes on") << "ok" << 1 << plain << true << 0;
+    QTest::newRow("report fails, plain one: Cancel ends") << "cancel" << 1 << plain << false << 0;
+    QTest::newRow("both fail: ends, message on stderr") << "ok" << 2 << QString() << false << 1;
 }
 
-// Every answer but OK ends the program at once, with exit code 0.
+// Every answer but OK ends the program at once, with exit code 0. A report that fails as
+// it is made gives way to a plain one, and when that fails too the program ends cleanly.
 void TestErrorReport::answers()
 {
     QFETCH(QString, answer);
+    QFETCH(int, failingReports);
+    QFETCH(QString, shown);
     QFETCH(bool, goesOn);
+    QFETCH(int, exitCode);
 
     QProcess child;
-    child.start(QStringLiteral(REPORT_CHILD), {answer});
+    QStringList arguments{answer};
+    if (failingReports > 0)
+        arguments << u"--failing-reports"_qs << QString::number(failingReports);
+    child.start(QStringLiteral(REPORT_CHILD), arguments);
     QVERIFY(child.waitForFinished(20000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    QVERIFY2(out.contains("report: \"abc\" is an invalid float."), qPrintable(out));
-    QCOMPARE(out.contains("alive"), goesOn);
+    QCOMPARE(child.exitCode(), exitCode);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, (goesOn ? QStringList{shown, u"alive"_qs} : shown.isEmpty() ? QStringList() : QStringList{shown}));
+    if (shown.isEmpty())
+        QCOMPARE(QString::fromUtf8(child.readAllStandardError()).trimmed().section(u'\n', -1),
+                 u"\"abc\" is an invalid float"_qs);
 }
 
 void TestErrorReport::everyPressThroughTheDispatch_data()
