@@ -20,7 +20,7 @@
 #include <exception>
 
 #ifndef BALLTHROW_WINDOW_ICON_SIZES
-#error "BALLTHROW_WINDOW_ICON_SIZES comes from cmake/desktop.cmake, with the icons it names"
+#error "BALLTHROW_WINDOW_ICON_SIZES comes from src/forms/CMakeLists.txt, with the icons it names"
 #endif
 
 namespace lcl {
@@ -62,7 +62,7 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     // The icon as drawn for each size, so that the small ones stay sharp; the sizes are the
-    // ones the resources hold (cmake/desktop.cmake says which and why). Each is the render's
+    // ones the resources hold (src/forms/CMakeLists.txt says which and why). Each is the render's
     // raw RGBA pixels, stored uncompressed: the image wraps them where they lie, with
     // nothing to decode and no image format plugin loaded (what that saves at start-up:
     // bench/README.md).
