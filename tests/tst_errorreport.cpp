@@ -62,6 +62,8 @@ private slots:
     void longText_data();
     void longText();
     void copy();
+    void copySelectionAcrossLines_data();
+    void copySelectionAcrossLines();
     void copyWithoutMnemonics();
     void textOnTheDialogsColours();
     void notANumberKeepsEarlierFields();
@@ -133,6 +135,9 @@ void TestErrorReport::hostileText_data()
     row("entities and ampersands", u"&amp; &lt; &&x"_qs, u"&amp; &lt; &&x"_qs);
     row("tabs", u"1\t2\t\t3"_qs, u"1\t2\t\t3"_qs);
     row("line break", u"1\n2"_qs, u"1\n2"_qs);
+    // Pasted with Windows line ends: each CR LF one line break, a lone CR one too.
+    row("carriage return and line feed", u"1\r\n2\r\n"_qs, u"1\n2\n"_qs);
+    row("lone carriage return", u"1\r2"_qs, u"1\n2"_qs);
     row("bidirectional marks", u"\u202e12\u202c\u200f3\u2067x\u2069"_qs,
         u"\u202e12\u202c\u200f3\u2067x\u2069"_qs);
     row("NUL", QString::fromUtf16(u"1\0" "2", 3), u"1\u24002"_qs);
@@ -219,6 +224,43 @@ void TestErrorReport::copy()
     QCOMPARE(whole, rule + u"tst_errorreport\n"_qs + rule + u"\""_qs + field +
                         u"\" is an invalid float."_qs + sentences + u'\n' + rule + u"OK   Cancel   \n"_qs + rule);
     QCOMPARE(part, QString(150, u'q'));
+}
+
+void TestErrorReport::copySelectionAcrossLines_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown"); // the field as the report's lines show it
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("the message into the sentences") << u"abc"_qs << u"abc"_qs << 20 << 40;
+    QTest::newRow("across the field's line break") << u"12\n34"_qs << u"12\n34"_qs << 2 << 5;
+    QTest::newRow("across a pasted CR LF") << u"12\r\n34"_qs << u"12\n34"_qs << 1 << 30;
+    QTest::newRow("all of it") << u"1\n2"_qs << u"1\n2"_qs << 0 << -1;
+}
+
+// A selection over line breaks is copied as the text reads, each break a line feed.
+void TestErrorReport::copySelectionAcrossLines()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QFETCH(int, from);
+    QFETCH(int, to);
+
+    const QString report = u"\""_qs + shown + u"\" is an invalid float."_qs + sentences;
+    if (to < 0)
+        to = int(report.size());
+    QString copied;
+    pressWith(field, [&](lcl::ErrorReport &box) {
+        QTextEdit *view = reportview::textView(box);
+        QTextCursor cursor(view->document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+    });
+    QCOMPARE(copied, report.mid(from, to - from));
 }
 
 // The buttons' captions are copied as they read, without the marks of their shortcut keys,
