@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
-need_packages "${FUZZ_PACKAGES[@]}"
+need_packages "${FUZZ_PACKAGES[@]}" libmpfr-dev # the product's arithmetic links MPFR
 seconds=${1:-25}
 cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz --parallel "$(nproc)"

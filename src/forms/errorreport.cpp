@@ -142,7 +142,7 @@ void ErrorReport::fitToScreen()
     natural += int(std::ceil(2 * doc.documentMargin())) + 1;
     const int widest = std::max(metrics.averageCharWidth() * 20,
                                 std::min(metrics.averageCharWidth() * 80, free.width() - rest.width() - scrollBar));
-    int width = std::min(natural, widest);
+    const int width = std::min(natural, widest);
     doc.setTextWidth(width);
     int height = int(std::ceil(doc.size().height()));
     const int highest = std::max(metrics.height() * 2, free.height() - rest.height() - titleBar);
@@ -150,7 +150,6 @@ void ErrorReport::fitToScreen()
         // Too long even wrapped: the text scrolls, beside its scroll bar.
         height = highest;
         view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        width = std::min(natural, widest);
         view_->setFixedSize(width + scrollBar, height);
     } else {
         view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

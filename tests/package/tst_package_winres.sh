@@ -11,24 +11,14 @@ res=$1 windows=$2 work=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 ico=$res/ballthrow.ico
 
-u8() { od -An -tu1 -j "$1" -N 1 "$ico" | tr -d ' '; }
-u16() { echo $(($(u8 "$1") + 256 * $(u8 $(($1 + 1))))); }
-u32() { echo $(($(u16 "$1") + 65536 * $(u16 $(($1 + 2))))); }
-[ "$(u16 2)" = 1 ] || fail "ballthrow.ico is not an icon file"
-[ "$(u16 4)" = 6 ] || fail "ballthrow.ico holds $(u16 4) images, not 6"
-sizes=''
-for i in 0 1 2 3 4 5; do
-    entry=$((6 + 16 * i))
-    size=$(u8 $entry)
-    [ "$size" = 0 ] && size=256
-    sizes+=" $size"
-    offset=$(u32 $((entry + 12)))
-    magic=$(od -An -c -j $((offset + 1)) -N 3 "$ico" | tr -d ' ')
-    if [ "$size" = 256 ]; then
-        [ "$magic" = PNG ] || fail "the 256 pixel image is not stored as PNG"
-    fi
-done
+command -v icotool >/dev/null || { echo "SKIP: icotool (icoutils) is not installed" >&2; exit 77; }
+listing=$(icotool -l "$ico")
+sizes=$(sed -n 's/^--icon .* --width=\([0-9]*\) .*/\1/p' <<<"$listing" | tr '\n' ' ')
+sizes=" ${sizes% }"
 [ "$sizes" = " 16 32 48 64 128 256" ] || fail "ballthrow.ico holds the sizes$sizes"
+# The ICO writer stores the 256 pixel image as PNG, the others as bitmaps: one PNG inside.
+pngs=$(LC_ALL=C grep -c -a $'\x89PNG\r' "$ico" || true)
+[ "$pngs" = 1 ] || fail "ballthrow.ico holds $pngs PNG images, not 1 (the 256 pixel one)"
 echo "ballthrow.ico: sizes$sizes, 256 as PNG"
 
 windres=$(command -v x86_64-w64-mingw32-windres || true)

@@ -10,8 +10,10 @@ get_property(layer_dirs DIRECTORY ${PROJECT_SOURCE_DIR}/src PROPERTY SUBDIRECTOR
 foreach(dir IN ITEMS ${PROJECT_SOURCE_DIR}/src LISTS layer_dirs)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
+        # A layer's target is a library or the program; Qt adds helpers of its own (the
+        # resources' object library, the sources' list for IDEs) beside them.
         get_target_property(type ${target} TYPE)
-        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
             file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${dir})
             if(folder STREQUAL "")
                 set(folder .)

@@ -42,15 +42,15 @@ std::string hex(Extended x)
     return buf;
 }
 
-// The verdict in the window's words, so that the table reads as the window does.
-const char *words(ballistics::Verdict v)
+// The verdict by its name (the window's words for it are the window's).
+const char *name(ballistics::Verdict v)
 {
     switch (v) {
-    case ballistics::Verdict::Short: return "недолет";
-    case ballistics::Verdict::Over: return "перелет";
+    case ballistics::Verdict::Short: return "short";
+    case ballistics::Verdict::Over: return "over";
     case ballistics::Verdict::Hit: break;
     }
-    return "попадание";
+    return "hit";
 }
 
 // A double as the user sees it (comma) and as its bits.
@@ -97,7 +97,7 @@ void hit(double V0, double A, double S, double H, const std::string &expected = 
     std::snprintf(what, sizeof what, "throw V0=%.17g A=%.17g S=%.17g H=%.17g", V0, A, S, H);
     add(what, [=] {
         const double L = ballistics::heightAtWall(V0, A, S);
-        return number(L) + " " + words(ballistics::verdict(L, H));
+        return number(L) + " " + name(ballistics::verdict(L, H));
     }, expected.empty() ? "" : "-> " + expected);
 }
 
@@ -219,14 +219,14 @@ int main(int argc, char **argv)
     display(5e-324);
     display(1.7976931348623157e308);
 
-    hit(20, 45, 30, 3, number(7.921) + " перелет");
-    hit(20, 45, 30, 8, number(7.921) + " попадание");
-    hit(15, 30, 25, 2, number(-3.736) + " недолет");
-    hit(20, 30, 20, 5.001, number(5.001) + " попадание");
-    hit(20, 30, 20, 5, number(5.001) + " перелет");
-    hit(10, 45, 10.194, 1, "-0 8000000000000000 попадание");
-    hit(20, 45, 0, -1, "0 0000000000000000 перелет");
-    hit(20, 90, 10, 1, number(-1921175.099) + " недолет");
+    hit(20, 45, 30, 3, number(7.921) + " over");
+    hit(20, 45, 30, 8, number(7.921) + " hit");
+    hit(15, 30, 25, 2, number(-3.736) + " short");
+    hit(20, 30, 20, 5.001, number(5.001) + " hit");
+    hit(20, 30, 20, 5, number(5.001) + " over");
+    hit(10, 45, 10.194, 1, "-0 8000000000000000 hit");
+    hit(20, 45, 0, -1, "0 0000000000000000 over");
+    hit(20, 90, 10, 1, number(-1921175.099) + " short");
     hit(0, 45, 30, 3, "error: Division by zero");
     hit(0, 45, 0, 3, "error: Invalid floating point operation");
     hit(1e200, 45, 1e200, 3);

@@ -64,6 +64,8 @@ private slots:
     void longText_data();
     void longText();
     void copy();
+    void copySelectionAcrossLines_data();
+    void copySelectionAcrossLines();
     void copyWithoutMnemonics();
     void textOnTheDialogsColours();
     void notANumberKeepsEarlierFields();
@@ -135,6 +137,9 @@ void TestErrorReport::hostileText_data()
     row("entities and ampersands", u"&amp; &lt; &&x"_s, u"&amp; &lt; &&x"_s);
     row("tabs", u"1\t2\t\t3"_s, u"1\t2\t\t3"_s);
     row("line break", u"1\n2"_s, u"1\n2"_s);
+    // Pasted with Windows line ends: each CR LF one line break, a lone CR one too.
+    row("carriage return and line feed", u"1\r\n2\r\n"_s, u"1\n2\n"_s);
+    row("lone carriage return", u"1\r2"_s, u"1\n2"_s);
     row("bidirectional marks", u"\u202e12\u202c\u200f3\u2067x\u2069"_s,
         u"\u202e12\u202c\u200f3\u2067x\u2069"_s);
     row("NUL", QString::fromUtf16(u"1\0" "2", 3), u"1\u24002"_s);
@@ -221,6 +226,43 @@ void TestErrorReport::copy()
     QCOMPARE(whole, rule + u"tst_errorreport\n"_s + rule + u"\""_s + field +
                         u"\" is an invalid float."_s + sentences + u'\n' + rule + u"OK   Cancel   \n"_s + rule);
     QCOMPARE(part, QString(150, u'q'));
+}
+
+void TestErrorReport::copySelectionAcrossLines_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown"); // the field as the report's lines show it
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("the message into the sentences") << u"abc"_s << u"abc"_s << 20 << 40;
+    QTest::newRow("across the field's line break") << u"12\n34"_s << u"12\n34"_s << 2 << 5;
+    QTest::newRow("across a pasted CR LF") << u"12\r\n34"_s << u"12\n34"_s << 1 << 30;
+    QTest::newRow("all of it") << u"1\n2"_s << u"1\n2"_s << 0 << -1;
+}
+
+// A selection over line breaks is copied as the text reads, each break a line feed.
+void TestErrorReport::copySelectionAcrossLines()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QFETCH(int, from);
+    QFETCH(int, to);
+
+    const QString report = u"\""_s + shown + u"\" is an invalid float."_s + sentences;
+    if (to < 0)
+        to = int(report.size());
+    QString copied;
+    pressWith(field, [&](lcl::ErrorReport &box) {
+        QTextEdit *view = reportview::textView(box);
+        QTextCursor cursor(view->document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+    });
+    QCOMPARE(copied, report.mid(from, to - from));
 }
 
 // The buttons' captions are copied as they read, without the marks of their shortcut keys,
@@ -331,27 +373,44 @@ void TestErrorReport::fullStop()
 void TestErrorReport::answers_data()
 {
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("failingReports");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("goesOn");
-    QTest::newRow("OK goes on") << "ok" << true;
-    QTest::newRow("Cancel ends") << "cancel" << false;
-    QTest::newRow("Escape ends") << "escape" << false;
-    QTest::newRow("closing ends") << "close" << false;
+    QTest::addColumn<int>("exitCode");
+    const QString report = u"report: \"abc\" is an invalid float."_s;
+    const QString plain = u"plain report: \"abc\" is an invalid float."_s;
+    QTest::newRow("OK goes on") << "ok" << 0 << report << true << 0;
+    QTest::newRow("Cancel ends") << "cancel" << 0 << report << false << 0;
+    QTest::newRow("Escape ends") << "escape" << 0 << report << false << 0;
+    QTest::newRow("closing ends") << "close" << 0 << report << false << 0;
+    QTest::newRow("report fails, plain one: OK goes on") << "ok" << 1 << plain << true << 0;
+    QTest::newRow("report fails, plain one: Cancel ends") << "cancel" << 1 << plain << false << 0;
+    QTest::newRow("both fail: ends, message on stderr") << "ok" << 2 << QString() << false << 1;
 }
 
-// Every answer but OK ends the program at once, with exit code 0.
+// Every answer but OK ends the program at once, with exit code 0. A report that fails as
+// it is made gives way to a plain one, and when that fails too the program ends cleanly.
 void TestErrorReport::answers()
 {
     QFETCH(QString, answer);
+    QFETCH(int, failingReports);
+    QFETCH(QString, shown);
     QFETCH(bool, goesOn);
+    QFETCH(int, exitCode);
 
     QProcess child;
-    child.start(QStringLiteral(REPORT_CHILD), {answer});
+    QStringList arguments{answer};
+    if (failingReports > 0)
+        arguments << u"--failing-reports"_s << QString::number(failingReports);
+    child.start(QStringLiteral(REPORT_CHILD), arguments);
     QVERIFY(child.waitForFinished(20000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    QVERIFY2(out.contains("report: \"abc\" is an invalid float."), qPrintable(out));
-    QCOMPARE(out.contains("alive"), goesOn);
+    QCOMPARE(child.exitCode(), exitCode);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, (goesOn ? QStringList{shown, u"alive"_s} : shown.isEmpty() ? QStringList() : QStringList{shown}));
+    if (shown.isEmpty())
+        QCOMPARE(QString::fromUtf8(child.readAllStandardError()).trimmed().section(u'\n', -1),
+                 u"\"abc\" is an invalid float"_s);
 }
 
 void TestErrorReport::everyPressThroughTheDispatch_data()

@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Траектория": the picture, pixel by pixel, after real clicks.
 #include "fixture.h"
+#include "ballistics/ballistics.h"
+#include "geometry/geometry.h"
 
 #include <QFontMetrics>
 
 using namespace Qt::StringLiterals;
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,10 @@ private slots:
     void wall_data();
     void wall();
     void flight();
+    void flightInMetres_data();
+    void flightInMetres();
+    void pointsNextToHalfAPixel_data();
+    void pointsNextToHalfAPixel();
     void shownAsDrawn();
     void windowTurnsWhite();
     void badFieldChangesNothing();
@@ -105,6 +113,9 @@ void TestPlot::wall_data()
     QTest::newRow("negative height draws down") << "33" << "-1" << 335 << 180 << 199;
     QTest::newRow("last column on the picture") << "39.44" << "2" << 399 << 121 << 180;
     QTest::newRow("beyond the right edge") << "39.45" << "2" << 400 << 0 << -1;
+    // 202.5 and 22.5 pixels, 207.5 and 37.5: exact halves, rounded to the even neighbour.
+    QTest::newRow("halves to even, down") << "20.25" << "0.75" << 207 << 159 << 180;
+    QTest::newRow("halves to even, up") << "20.75" << "1.25" << 213 << 143 << 180;
 }
 
 void TestPlot::wall()
@@ -146,6 +157,84 @@ void TestPlot::flight()
                 highest = qMin(highest, y);
     QCOMPARE(highest, 78);
     QVERIFY(!red(p, 146, 87));
+}
+
+namespace {
+
+std::vector<ballistics::Position> positions(double V0, double A)
+{
+    std::vector<ballistics::Position> all;
+    ballistics::flight(V0, A, [&all](const ballistics::Position &p) { all.push_back(p); });
+    return all;
+}
+
+} // namespace
+
+void TestPlot::flightInMetres_data()
+{
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<int>("index"); // from 1
+    QTest::addColumn<double>("along");
+    QTest::addColumn<double>("up");
+
+    // Worked out apart, in exact arithmetic rounded as the flight rounds (T summed in
+    // doubles, so that the last one is 5.0049999999999155 s).
+    QTest::newRow("20 m/s, 45°, first") << 20.0 << 45.0 << 1 << 0.070738826916719982 << 0.070559893110536592;
+    QTest::newRow("20 m/s, 45°, 100th") << 20.0 << 45.0 << 100 << 7.0738826916720026 << 5.8420018110536622;
+    QTest::newRow("20 m/s, 45°, last") << 20.0 << 45.0 << 1001 << 70.809565743635503 << -52.117171996349917;
+    QTest::newRow("15 m/s, 30°, 500th") << 15.0 << 30.0 << 500 << 32.480928540204459 << -11.914871150883132;
+    QTest::newRow("15 m/s, 30°, last") << 15.0 << 30.0 << 1001 << 65.02681893748904 << -85.350132169065574;
+    // 90° with the exercise's pi is not quite upright.
+    QTest::newRow("20 m/s, 90°, 200th") << 20.0 << 90.0 << 200 << 0.01592653421466652 << 15.0949936586367;
+}
+
+// The positions in metres, before any pixel: 1001 of them, each where the formulas put it.
+void TestPlot::flightInMetres()
+{
+    QFETCH(double, speed);
+    QFETCH(double, angle);
+    QFETCH(int, index);
+    QFETCH(double, along);
+    QFETCH(double, up);
+
+    const auto all = positions(speed, angle);
+    QCOMPARE(all.size(), std::size_t{1001});
+    const ballistics::Position &p = all[std::size_t(index - 1)];
+    const auto near = [](double got, double expected) {
+        return std::fabs(got - expected) <= 1e-15 * std::fabs(expected);
+    };
+    QVERIFY2(near(p.along.toDouble(), along), qPrintable(QString::number(p.along.toDouble(), 'g', 17)));
+    QVERIFY2(near(p.up.toDouble(), up), qPrintable(QString::number(p.up.toDouble(), 'g', 17)));
+}
+
+void TestPlot::pointsNextToHalfAPixel_data()
+{
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<int>("index"); // from 1
+    QTest::addColumn<int>("column");
+
+    // Thrown flat, a point is 100 T pixels (V0 10) or 50 T (V0 5) from the throwing point,
+    // and T, summed in doubles, lies just off the halves: 0.5 + 1e-17 pixels rounds up,
+    // 1.5 - 6e-17 down. A double product, or truncation, would show here.
+    QTest::newRow("10 m/s, 1st: 0.5 + 1e-17") << 10.0 << 1 << 6;
+    QTest::newRow("10 m/s, 3rd: 1.5 - 6e-17") << 10.0 << 3 << 6;
+    QTest::newRow("10 m/s, 5th: 2.5 + 1e-16") << 10.0 << 5 << 8;
+    QTest::newRow("10 m/s, 9th: 4.5 - 2e-16") << 10.0 << 9 << 9;
+    QTest::newRow("5 m/s, 10th: 2.5 - 2e-16") << 5.0 << 10 << 7;
+    QTest::newRow("5 m/s, 18th: 4.5 + 5e-16") << 5.0 << 18 << 10;
+}
+
+void TestPlot::pointsNextToHalfAPixel()
+{
+    QFETCH(double, speed);
+    QFETCH(int, index);
+    QFETCH(int, column);
+
+    const ballistics::Position p = positions(speed, 0)[std::size_t(index - 1)];
+    const geometry::Pixel at = geometry::point(p.along, p.up);
+    QCOMPARE(at.X, column);
+    QCOMPARE(at.Y, 180);
 }
 
 void TestPlot::shownAsDrawn()

@@ -17,7 +17,7 @@ private slots:
     {
         QTest::addColumn<int>("size");
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-        QVERIFY(sizes.size() >= 4); // 16 to 64 pixels (cmake/desktop.cmake)
+        QVERIFY(sizes.size() >= 4); // 16 to 64 pixels (src/forms/CMakeLists.txt)
         for (const QSize &size : sizes)
             QTest::addRow("%d", size.width()) << size.width();
     }

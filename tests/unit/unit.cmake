@@ -48,6 +48,8 @@ endfunction()
 separators_test(c "." "," LC_ALL=C)
 separators_test(ru "," "U+00A0" LC_ALL=ru_RU.UTF-8)
 separators_test(numeric "," "." LC_NUMERIC=de_DE.UTF-8 LANG=en_US.UTF-8)
+# Persian: the Arabic decimal and thousands separators, neither a point nor a comma.
+separators_test(fa "U+066B" "U+066C" LC_ALL=fa_IR.UTF-8)
 
 # The answers to the error report are checked on a child process that starts up as the
 # program does.
