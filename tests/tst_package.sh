@@ -15,7 +15,7 @@ rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
 
 expected=(
@@ -121,6 +121,6 @@ Release | RelWithDebInfo | MinSizeRel)
 esac
 
 if [ ${#skipped[@]} -gt 0 ]; then
-    echo "SKIP: ${skipped[*]} not installed (Debian: lintian, devscripts)" >&2
+    echo "SKIPPED: ${skipped[*]} not installed (Debian: lintian, devscripts)"
     exit 77
 fi

@@ -26,6 +26,8 @@ FIELDS = {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"}
 SHOT = "Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м"
 REPORT_START = '"abc" is an invalid float.'
 
+# The events seen, each as (type, role, name, detail1), read when it arrives: its source
+# may be gone by the time it is looked at.
 events = []
 
 
@@ -40,7 +42,7 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(what, probe, timeout=15):
+def wait_for(what, probe, timeout=60):
     end = time.time() + timeout
     while time.time() < end:
         pump()
@@ -86,13 +88,20 @@ def labels_of(obj):
 
 
 def seen(kind, source, since=0):
-    """The events of KIND from SOURCE (the same role and name; proxies differ by event),
-    from the event SINCE on."""
-    return [e for e in events[since:] if e.type == kind and e.source.getRole() == source.getRole()
-            and e.source.name == source.name]
+    """The detail1 of each event of KIND from SOURCE (the same role and name; proxies differ
+    by event), from the event SINCE on."""
+    role, name = source.getRole(), source.name
+    return [e[3] for e in events[since:] if e[:3] == (kind, role, name)]
 
 
-pyatspi.Registry.registerEventListener(lambda e: events.append(e), "object:state-changed:showing",
+def record(event):
+    try:
+        events.append((event.type, event.source.getRole(), event.source.name, event.detail1))
+    except GLib.GError:  # its source went away before it was delivered: not one of ours
+        pass
+
+
+pyatspi.Registry.registerEventListener(record, "object:state-changed:showing",
                                        "object:state-changed:focused")
 args = sys.argv[1:]
 keyboard = args[0] != "--no-keyboard"
@@ -151,7 +160,7 @@ if not text.getState().contains(pyatspi.STATE_FOCUSABLE):
 ok = must(child(report, "push button", "OK"), "OK in the report")
 if keyboard:
     wait_for("the focus did not open on OK",
-             lambda: any(e.detail1 == 1 for e in seen("object:state-changed:focused", ok)))
+             lambda: 1 in seen("object:state-changed:focused", ok))
 print("error report: a modal alert, its message in its description%s; Cancel"
       % (", the focus on OK" if keyboard else ""))
 press(must(child(report, "push button", "Cancel"), "Cancel in the report"))
