@@ -55,7 +55,9 @@ leg(arm64_gui cross 7200 COMMAND bash cross/run arm64-gui)
 
 # Two releases under reprotest's variations, byte for byte, each part by itself; then the
 # Windows files signed with a throw-away certificate.
-foreach(part source,amd64 windows arm64 signed)
+foreach(part source,amd64 windows arm64)
     string(REPLACE "," "_" name "release_${part}")
     leg(${name} release 7200 LOCK release COMMAND bash tests/reproducible.sh ${part})
 endforeach()
+set_tests_properties(release_windows PROPERTIES FIXTURES_SETUP windows_release)
+leg(release_signed release 3600 NEEDS windows_release LOCK release COMMAND bash tests/reproducible.sh signed)

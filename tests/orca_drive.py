@@ -36,7 +36,10 @@ STEPS = [
     # attribute runs one character short, so the line lacks its last character.
     ("Tab onto V0, filled", ["Tab"],
      ["20", "selected", "V0, м/с text.", "2 selected.", "Начальная скорость мяча."]),
-    ("abc in V0", ["ctrl+a", "a", "b", "c"], ["entire document selected", "Selection deleted."]),
+    # Orca drops what it had to say of a selection that a later key changes before it spoke:
+    # the next keys wait for it.
+    ("ctrl+a in V0", ["ctrl+a"], ["entire document selected"]),
+    ("abc in V0", ["a", "b", "c"], ["Selection deleted."]),
     ("shift+Tab onto Траектория", ["shift+Tab"],
      ["Траектория push button.", "Нарисовать траекторию полёта мяча."]),
     ("shift+Tab onto Бросок", ["shift+Tab"],

@@ -5,6 +5,7 @@
 # the mouse and the keyboard (xdotool), checked from screenshots (ImageMagick).
 #
 #   realwindow.sh CASE BALLTHROW REFERENCE_TOOL WORKDIR
+#   realwindow.sh --list      the cases, one a line
 #
 # CASE: picture      types 20 45 30 3, clicks both buttons, compares the picture and the
 #                    results with the in-process rendering, pixel for pixel
@@ -29,6 +30,8 @@
 # --layout). Every wait is bounded; Xvfb, the window manager and the program
 # are ended on every way out.
 set -euo pipefail
+[ "${1:-}" != --list ] || { printf '%s\n' picture keyboard error-escape error-ok position-1920x1080 position-1366x768 \
+                                position-800x480 user-moved; exit 0; }
 # xdotool matches the Russian caption as UTF-8 only in a UTF-8 locale; C.UTF-8 is always there.
 export LC_ALL=C.UTF-8
 

@@ -101,8 +101,26 @@ def record(event):
         pass
 
 
+def wait_listened_to(edit, text):
+    """Waits until the program sends the events registered for: Qt sends only events some
+    client listens to, and hears of a registration a while after it is made. The text
+    events were registered last, so once one comes, the others come too."""
+    end = time.time() + 60
+    while time.time() < end:
+        for t in ("", text):
+            edit.queryEditableText().setTextContents(t)
+        answer = time.time() + 0.5
+        while time.time() < answer:
+            pump()
+            if any(e[0].startswith("object:text-changed") and e[2] == edit.name for e in events):
+                return
+            time.sleep(0.05)
+    fail("the program sent none of the events registered for")
+
+
 pyatspi.Registry.registerEventListener(record, "object:state-changed:showing",
                                        "object:state-changed:focused")
+pyatspi.Registry.registerEventListener(record, "object:text-changed")
 args = sys.argv[1:]
 keyboard = args[0] != "--no-keyboard"
 if not keyboard:
@@ -119,6 +137,7 @@ for name, text in FIELDS.items():
     if labels_of(edit) != [name]:
         fail("the field %s is labelled by %r, not by its caption" % (name, labels_of(edit)))
     edit.queryEditableText().setTextContents(text)
+wait_listened_to(edit, text)
 print("fields labelled by their captions: " + ", ".join(FIELDS))
 picture = must(child(window, "image", "Траектория полёта", "Рисунок полёта мяча"), "image of the flight")
 notice = must(child(window, "notification", "Результат броска"), "notification of the results")
