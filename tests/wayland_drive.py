@@ -101,26 +101,30 @@ def record(event):
         pass
 
 
+LISTENED = ("object:state-changed:showing", "object:state-changed:focused", "object:text-changed")
+
+
 def wait_listened_to(edit, text):
-    """Waits until the program sends the events registered for: Qt sends only events some
-    client listens to, and hears of a registration a while after it is made. The text
-    events were registered last, so once one comes, the others come too."""
+    """Waits until the program sends the events listened to. Qt sends only events that some
+    client has registered for, and can miss a registration made while it starts (its
+    question for those made before crosses the announcement); so each is announced again
+    until a text event, the last registered, comes."""
     end = time.time() + 60
     while time.time() < end:
         for t in ("", text):
             edit.queryEditableText().setTextContents(t)
-        answer = time.time() + 0.5
+        answer = time.time() + 2
         while time.time() < answer:
             pump()
             if any(e[0].startswith("object:text-changed") and e[2] == edit.name for e in events):
                 return
             time.sleep(0.05)
-    fail("the program sent none of the events registered for")
+        pyatspi.Registry.deregisterEventListener(record, *LISTENED)
+        pyatspi.Registry.registerEventListener(record, *LISTENED)
+    fail("the program sent none of the events listened to")
 
 
-pyatspi.Registry.registerEventListener(record, "object:state-changed:showing",
-                                       "object:state-changed:focused")
-pyatspi.Registry.registerEventListener(record, "object:text-changed")
+pyatspi.Registry.registerEventListener(record, *LISTENED)
 args = sys.argv[1:]
 keyboard = args[0] != "--no-keyboard"
 if not keyboard:
