@@ -43,7 +43,7 @@ in_root cmake --build "/src/$rel/build" --parallel "$jobs"
 echo "== cpack -G DEB"
 in_root cpack -G DEB --config "/src/$rel/build/CPackConfig.cmake" -B "/src/$rel/cpack" >"$out/cpack.log"
 debs=("$out"/cpack/ballthrow_*_arm64.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single ballthrow_*_arm64.deb" >&2; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then echo "FAIL: cpack made no single ballthrow_*_arm64.deb" >&2; exit 1; fi
 deb=$out/$(basename "${debs[0]}")
 cp "${debs[0]}" "$deb"
 dpkg-deb -f "$deb" Package Version Architecture Depends

@@ -7,6 +7,7 @@
 # the cache, keyed by the host's Qt and MPFR versions and the list of packages; the
 # machine's own package database is not touched. About 2 minutes and 1.2 GB, once.
 # shellcheck shell=bash
+# shellcheck disable=SC2154 # cache, source_dir and qt_host_cmake are cross/run's
 
 arm64_packages=(
     cmake make dpkg-dev file                 # the build, cpack -G DEB and its dpkg-shlibdeps

@@ -39,6 +39,7 @@ source_version() {
 # -security), as apt itself reads the sources (either format); other repositories left
 # out. Needs apt's lists, which `apt-get update` fetches.
 debian_archive() { # type
+    # shellcheck disable=SC2016 # apt-get's own placeholders
     apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
         sort -u | awk -v type="$1" '
             { key = $1 " " $2; if (!(key in parts)) order[n++] = key; parts[key] = parts[key] " " $3 }

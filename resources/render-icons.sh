@@ -21,6 +21,7 @@ done
 "$im" "${pngs[@]}" ballthrow.ico
 # The window's own sizes (BALLTHROW_WINDOW_ICON_SIZES in src/forms/CMakeLists.txt) also as raw
 # 8-bit RGBA, which the program wraps as they are (QImage::Format_RGBA8888).
+# shellcheck disable=SC2013 # the sizes, one word each
 for n in $(sed -n 's/^set(BALLTHROW_WINDOW_ICON_SIZES \(.*\))$/\1/p' ../src/forms/CMakeLists.txt); do
     "$im" "icons/ballthrow-$n.png" -depth 8 "RGBA:icons/ballthrow-$n.rgba"
 done

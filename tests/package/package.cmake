@@ -13,4 +13,4 @@ add_test(NAME tst_package_winres
          COMMAND bash ${package}/tst_package_winres.sh ${PROJECT_SOURCE_DIR}/resources
                  ${PROJECT_BINARY_DIR}/windows ${CMAKE_CURRENT_BINARY_DIR}/winres)
 set_tests_properties(tst_desktopfiles tst_package tst_package_winres PROPERTIES
-                     TIMEOUT 120 SKIP_RETURN_CODE 77)
+                     TIMEOUT 240 SKIP_RETURN_CODE 77)

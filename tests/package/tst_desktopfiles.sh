@@ -21,4 +21,4 @@ if command -v appstreamcli >/dev/null; then
         "$res/ballthrow.metainfo.xml"
     ran=1
 fi
-[ $ran = 1 ] || { echo "SKIP: neither desktop-file-validate nor appstreamcli is installed" >&2; exit 77; }
+[ $ran = 1 ] || { echo "SKIPPED: neither desktop-file-validate nor appstreamcli is installed"; exit 77; }

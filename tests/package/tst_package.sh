@@ -6,17 +6,22 @@
 # unpacked into a scratch root, starts and, as a real window, ends when told to. lintian
 # finds no error or warning in the package and, in an optimised build, hardening-check
 # finds every hardening feature in its binary; without those two tools the rest is checked
-# and the test ends as skipped (77).
+# and the test ends as skipped (77). Given DEB, the same checks read that package (the
+# release's own), and BUILD_DIR gives only the reference tool.
 #
-#   tst_package.sh BUILD_DIR WORKDIR REALWINDOW_SCRIPT BUILD_TYPE CXX_COMPILER
+#   tst_package.sh BUILD_DIR WORKDIR REALWINDOW_SCRIPT BUILD_TYPE CXX_COMPILER [DEB]
 set -euo pipefail
-build=$1 work=$2 realwindow=$3 build_type=$4 cxx=$5
+build=$1 work=$2 realwindow=$3 build_type=$4 cxx=$5 deb=${6:-}
 rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
+if [ -n "$deb" ]; then
+    deb=$(realpath "$deb")
+    [ -f "$deb" ] || fail "no package $deb"
+fi
 
 expected=(
     bin/ballthrow
@@ -39,16 +44,19 @@ check_tree() { # root what
     done
 }
 
-echo "== cmake --install"
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-check_tree "$work/prefix" "the installed tree"
+if [ -z "$deb" ]; then
+    echo "== cmake --install"
+    cmake --install "$build" --prefix "$work/prefix" >/dev/null
+    check_tree "$work/prefix" "the installed tree"
 
-echo "== cpack -G DEB"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-debs=("$work"/cpack/ballthrow_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single ballthrow_*.deb"
-deb=${debs[0]}
+    echo "== cpack -G DEB"
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 \
+        || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+    debs=("$work"/cpack/ballthrow_*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single ballthrow_*.deb"
+    deb=${debs[0]}
+fi
+echo "== $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 grep -Eq '(^|, )fonts-dejavu-core(,|$)' <<<"$depends" || fail "the package does not depend on fonts-dejavu-core"
@@ -121,6 +129,6 @@ Release | RelWithDebInfo | MinSizeRel)
 esac
 
 if [ ${#skipped[@]} -gt 0 ]; then
-    echo "SKIP: ${skipped[*]} not installed (Debian: lintian, devscripts)" >&2
+    echo "SKIPPED: ${skipped[*]} not installed (Debian: lintian, devscripts)"
     exit 77
 fi

@@ -22,7 +22,7 @@ pngs=$(LC_ALL=C grep -c -a $'\x89PNG\r' "$ico" || true)
 echo "ballthrow.ico: sizes$sizes, 256 as PNG"
 
 windres=$(command -v x86_64-w64-mingw32-windres || true)
-[ -n "$windres" ] || { echo "SKIP: x86_64-w64-mingw32-windres is not installed" >&2; exit 77; }
+[ -n "$windres" ] || { echo "SKIPPED: x86_64-w64-mingw32-windres is not installed"; exit 77; }
 mkdir -p "$work"
 "$windres" "$windows/ballthrow.rc" -O res -o "$work/ballthrow.res"
 dump=$("$windres" -J res -i "$work/ballthrow.res" -O rc)

@@ -11,39 +11,39 @@
 # verify, the installer holds the signed program, and the program with its signature removed
 # is the unsigned program again.
 #
-# The source archive and the amd64 package are always compared, the Windows files where the
-# static Qt for Windows is cached, the arm64 package where its build root is cached (then
-# by a second reprotest run, which varies neither file order nor host and domain name; see
-# there).
-#   tests/release/reproducible.sh
+# PART is what is compared: source,amd64 (the source archive and the amd64 package, and what
+# the release refuses), windows (the Windows files: SKIPPED unless the static Qt for Windows
+# is cached), arm64 (the arm64 package: SKIPPED unless its build root is cached; a run that
+# varies neither file order nor host and domain name, see there) or signed (the Windows
+# files signed, against the unsigned ones that the windows part kept).
+#   tests/release/reproducible.sh source,amd64|windows|arm64|signed
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/common.sh
 . cross/sources.sh
+part=${1:-}
+case "$part" in
+source,amd64 | windows | arm64 | signed) ;;
+*) echo "usage: tests/release/reproducible.sh source,amd64|windows|arm64|signed" >&2; exit 2 ;;
+esac
+case "$part" in
+windows | signed)
+    . cross/qt-windows.sh
+    qt=''
+    # The static Qt's cache is keyed by the cross compiler's version: no compiler, no cache.
+    installed g++-mingw-w64-x86-64-posix && windows_qt_prefix # sets qt
+    [ -n "$qt" ] && [ -f "$qt/done" ] ||
+        skip "the Windows files: no static Qt for Windows cached (cross/run windows-gui builds it)" ;;
+arm64)
+    . cross/arm64-root.sh
+    arm64_root_path # sets arm64_root
+    [ "$(id -u)" = 0 ] || skip "the arm64 package: its build root is entered with chroot, which needs root"
+    [ -f "$arm64_root.done" ] || skip "the arm64 package: no arm64 build root cached (cross/run arm64-gui makes it)" ;;
+esac
 need_packages git "${BUILD_PACKAGES[@]}" reprotest diffoscope-minimal faketime disorderfs locales-all
 
-only=source,amd64
-. cross/qt-windows.sh
-qt=''
-# The static Qt's cache is keyed by the cross compiler's version: no compiler, no cache.
-installed g++-mingw-w64-x86-64-posix && windows_qt_prefix # sets qt
-if [ -n "$qt" ] && [ -f "$qt/done" ]; then
-    only+=,windows
-else
-    echo "the Windows files are not compared: no static Qt for Windows cached (cross/run windows-gui builds it)"
-fi
-. cross/arm64-root.sh
-arm64_root_path # sets arm64_root
-arm64=
-if [ "$(id -u)" = 0 ] && [ -f "$arm64_root.done" ]; then
-    arm64=arm64
-else
-    echo "the arm64 package is not compared: no arm64 build root cached, or not root (cross/run arm64-gui makes it)"
-fi
-
-store=$PWD/build/reproducible
-rm -rf "$store"
-mkdir -p "$store"
+store=$PWD/build/reproducible/$part
+[ "$part" = signed ] || { rm -rf "$store" && mkdir -p "$store"; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 git clone -q --no-local . "$tmp/ballthrow"
@@ -58,13 +58,15 @@ refuses() { # what message-expected
     grep -qF "$2" <<<"$out" || { echo "FAIL: refusing $1, the release said: $out" >&2; exit 1; }
     echo "the release refuses $1"
 }
-git clone -q --no-local "$tmp/ballthrow" "$tmp/refuse"
-touch "$tmp/refuse/stray"
-refuses "a file that is not committed" "the tree has changes that are not committed"
-rm "$tmp/refuse/stray"
-sed -i '1s/(\([^)]*\))/(\1.1)/' "$tmp/refuse/resources/debian/changelog.in"
-git -C "$tmp/refuse" -c user.name=test -c user.email=test@localhost commit -qam "another version"
-refuses "a changelog of another version" "the changelog's top entry"
+if [ "$part" = source,amd64 ]; then
+    git clone -q --no-local "$tmp/ballthrow" "$tmp/refuse"
+    touch "$tmp/refuse/stray"
+    refuses "a file that is not committed" "the tree has changes that are not committed"
+    rm "$tmp/refuse/stray"
+    sed -i '1s/(\([^)]*\))/(\1.1)/' "$tmp/refuse/resources/debian/changelog.in"
+    git -C "$tmp/refuse" -c user.name=test -c user.email=test@localhost commit -qam "another version"
+    refuses "a changelog of another version" "the changelog's top entry"
+fi
 
 vary=(--vary=-user_group)
 if [ -n "${BALLTHROW_REPROTEST_USER:-}" ]; then
@@ -81,10 +83,10 @@ export BALLTHROW_CACHE=$cache
 # Two releases of ARTEFACTS compared, reprotest keeping them in $store/NAME: compare NAME ARTEFACTS [OPTION...]
 compare() {
     local rc=0
-    reprotest --min-cpus="$(nproc)" "${vary[@]}" "${@:3}" --store-dir="$store/$1" \
+    reprotest --min-cpus="$(nproc)" "${vary[@]}" "${@:3}" --store-dir="$store" \
         -c "scripts/release --only $2 build/out" "$tmp/ballthrow" 'build/out/*' || rc=$?
     if [ "$rc" -eq 1 ]; then
-        report=$(find "$store/$1" -name '*.diffoscope.out' -print -quit)
+        report=$(find "$store" -name '*.diffoscope.out' -print -quit)
         echo "FAIL: two releases of $(git rev-parse --short HEAD) differ; diffoscope's report: ${report:-none, see above}" >&2
         exit 1
     elif [ "$rc" -ne 0 ]; then
@@ -93,23 +95,25 @@ compare() {
     fi
     echo "the same bytes twice: ${2//,/, }"
 }
-compare main "$only"
+case "$part" in
+source,amd64 | windows) compare "$part" "$part" ;;
 # The arm64 leg builds in its cached root seen through an overlay mounted in the work tree,
 # and mounts /proc there. Neither works in two of reprotest's variations, so this run
 # varies everything else: file order (the kernel's overlay takes no upper layer on
 # disorderfs' FUSE file system) and host and domain name (reprotest sets them in a user
 # namespace, unshare -r, where /proc cannot be mounted).
-[ -z "$arm64" ] || compare arm64 arm64 --vary=-fileordering,-domain_host
-[[ $only == *windows* ]] || exit 0
+arm64) compare arm64 arm64 --vary=-fileordering,-domain_host ;;
+esac
+[ "$part" = signed ] || exit 0
 
 # Signing, with a throw-away self-signed certificate: the program and the installer verify,
 # the installer holds the zip's signed program, and that program with its signature
 # removed is the unsigned program's bytes again.
 step "the Windows files signed with a throw-away certificate"
 need_packages openssl osslsigncode unzip 7zip
-unsigned=$(find "$store/main" -path '*/build/out/SHA256SUMS' -print -quit)
+unsigned=$(find "${store%/*}/windows" -path '*/build/out/SHA256SUMS' -print -quit 2>/dev/null) || true
 unsigned=${unsigned%/SHA256SUMS}
-[ -n "$unsigned" ] || { echo "FAIL: reprotest kept no build/out in $store" >&2; exit 1; }
+[ -n "$unsigned" ] || { echo "FAIL: no unsigned Windows release kept in ${store%/*}/windows (the windows part makes it)" >&2; exit 1; }
 keys=$tmp/keys
 mkdir -m 700 "$keys"
 openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=ballthrow throw-away test signer" \

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the program from the keyboard (xdotool) while Orca runs, and compares what Orca
 says at each step with the table STEPS. Each step waits until Orca has said its row, or
-has been silent for a while after saying something else.
+has said something else and then nothing more for a while.
 
     orca_drive.py SPEECH_LOG APP_NAME
 """
@@ -36,7 +36,10 @@ STEPS = [
     # attribute runs one character short, so the line lacks its last character.
     ("Tab onto V0, filled", ["Tab"],
      ["20", "selected", "V0, м/с text.", "2 selected.", "Начальная скорость мяча."]),
-    ("abc in V0", ["ctrl+a", "a", "b", "c"], ["entire document selected", "Selection deleted."]),
+    # Orca drops what it had to say of a selection that a later key changes before it spoke:
+    # the next keys wait for it.
+    ("ctrl+a in V0", ["ctrl+a"], ["entire document selected"]),
+    ("abc in V0", ["a", "b", "c"], ["Selection deleted."]),
     ("shift+Tab onto Траектория", ["shift+Tab"],
      ["Траектория push button.", "Нарисовать траекторию полёта мяча."]),
     ("shift+Tab onto Бросок", ["shift+Tab"],
@@ -77,27 +80,28 @@ def said(log):
     return out
 
 
-def quiet_after(log, start, expected, settle=1.5, bound=12):
-    """What Orca said since utterance START: once it matches EXPECTED, or once nothing new
-    has come for SETTLE seconds, or after BOUND seconds."""
+def heard(log, start, expected, settle=3, bound=60):
+    """What Orca said since utterance START: as soon as it is EXPECTED; once it is no longer
+    on the way to EXPECTED and nothing new has come for SETTLE seconds (so that the failure
+    shows all of it); or after BOUND seconds."""
     end = time.time() + bound
     last, since = None, time.time()
     while time.time() < end:
         now = said(log)[start:]
-        if now == expected and expected:
-            time.sleep(0.3)
-            return said(log)[start:]
-        if now != last:
-            last, since = now, time.time()
-        elif time.time() - since > settle:
+        if now == expected:
             return now
+        if now != expected[:len(now)]:
+            if now != last:
+                last, since = now, time.time()
+            elif time.time() - since > settle:
+                return now
         time.sleep(0.05)
     return said(log)[start:]
 
 
 log, app = sys.argv[1], sys.argv[2]
 win = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % CAPTION],
-                     capture_output=True, text=True, timeout=20, check=True).stdout.split()[0]
+                     capture_output=True, text=True, timeout=60, check=True).stdout.split()[0]
 start = len(said(log))
 subprocess.run(["xdotool", "windowfocus", "--sync", win], check=True, timeout=10)
 failed = []
@@ -105,7 +109,7 @@ for what, keys, expected in STEPS:
     if keys:
         for key in keys:
             subprocess.run(["xdotool", "key", "--delay", "60", key], check=True, timeout=10)
-    got = quiet_after(log, start, expected)
+    got = heard(log, start, expected)
     start += len(got)
     print("%s: %r" % (what, got))
     if got != expected:

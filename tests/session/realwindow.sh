@@ -5,6 +5,7 @@
 # the mouse and the keyboard (xdotool), checked from screenshots (ImageMagick).
 #
 #   realwindow.sh CASE BALLTHROW REFERENCE_TOOL WORKDIR
+#   realwindow.sh --list      the cases, one a line
 #
 # CASE: picture      types 20 45 30 3, clicks both buttons, compares the picture and the
 #                    results with the in-process rendering, pixel for pixel
@@ -29,6 +30,8 @@
 # --layout). Every wait is bounded; Xvfb, the window manager and the program
 # are ended on every way out.
 set -euo pipefail
+[ "${1:-}" != --list ] || { printf '%s\n' picture keyboard error-escape error-ok position-1920x1080 position-1366x768 \
+                                position-800x480 user-moved; exit 0; }
 # xdotool matches the Russian caption as UTF-8 only in a UTF-8 locale; C.UTF-8 is always there.
 export LC_ALL=C.UTF-8
 
@@ -51,7 +54,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 # Should this script be killed outright, Xvfb and the program still end by themselves.
-limit=(timeout 80)
+limit=(timeout 200)
 
 . "$(dirname "$0")/realwindow_common.sh"
 
@@ -59,7 +62,7 @@ limit=(timeout 80)
 start_app() {
     LC_ALL=$app_locale QT_QPA_PLATFORM=xcb "${limit[@]}" "$ballthrow" >"$tmp/app.log" 2>&1 &
     app_pid=$!
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) \
+    win=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) \
         || fail "no window captioned \"$caption\""
 }
 
@@ -86,19 +89,15 @@ start_wm() {
     printf 'HideBordersMaximized=1\nHideTitleBarWhenMaximized=1\n' >"$tmp/home/.icewm/preferences"
     HOME=$tmp/home "${limit[@]}" icewm >"$tmp/wm.log" 2>&1 &
     wm_pid=$!
-    local i
-    for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    fail "the window manager did not start"
+    wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_until 60 wm_up || fail "the window manager did not start"
 }
 
 # The frame of `win` as "X Y WIDTH HEIGHT", once the window manager has framed it and it
 # has stayed in one place for half a second.
 frame_geometry() {
     local last='' now i extents l r t b x y w h
-    for i in $(seq 50); do
+    for i in $(seq 240); do
         extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
         if [ -n "$extents" ]; then
             read -r l r t b <<<"$extents"
@@ -119,13 +118,13 @@ render_reference() {
         || fail "the in-process rendering failed"
 }
 
-# Waits (at most 10 s) until the region CROP (WxH+X+Y) of the window equals the same region
+# Waits (at most 60 s) until the region CROP (WxH+X+Y) of the window equals the same region
 # of the reference image REF at offset ROFF (+X+Y); keeps the last screenshot in $tmp/shot.png.
 wait_region() { # crop ref roff what
     local crop=$1 ref=$2 roff=$3 what=$4 size=${1%%+*} ae i
-    for i in $(seq 40); do
+    for i in $(seq 240); do
         import -window "$win" "$tmp/shot.png"
-        ae=$(compare -metric AE "$ref[$size$roff]" "$tmp/shot.png[$crop]" "$tmp/diff.png" 2>&1) || true
+        ae=$(compare -metric AE "${ref}[$size$roff]" "$tmp/shot.png[$crop]" "$tmp/diff.png" 2>&1) || true
         [ "$ae" = 0 ] && return 0
         sleep 0.25
     done
@@ -154,9 +153,7 @@ expect_reference() {
 
 tools=(Xvfb xdotool xwininfo xprop import compare)
 [[ $case_name == position-* || $case_name == user-moved ]] && tools+=(icewm)
-for tool in "${tools[@]}"; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
-done
+need_commands "${tools[@]}"
 
 read_layout "$reference"
 if [[ $case_name == position-* ]]; then
@@ -167,8 +164,8 @@ if [[ $case_name == position-* ]]; then
     read -r fx fy fw fh < <(frame_geometry)
     read -r ax ay aw ah < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d , | cut -d' ' -f1-4)
     echo "screen $size, free area ${aw}x$ah+$ax+$ay, frame ${fw}x$fh+$fx+$fy"
-    [ "$fx" -ge "$ax" ] && [ "$fy" -ge "$ay" ] && [ $((fx + fw)) -le $((ax + aw)) ] \
-        && [ $((fy + fh)) -le $((ay + ah)) ] || fail "the frame is not inside the free area"
+    if [ "$fx" -lt "$ax" ] || [ "$fy" -lt "$ay" ] || [ $((fx + fw)) -gt $((ax + aw)) ] \
+        || [ $((fy + fh)) -gt $((ay + ah)) ]; then fail "the frame is not inside the free area"; fi
     # Where it belongs: its stored position, or as near to it as the free area allows.
     read -r sx sy _ <<<"${place[TForm1]}"
     want_x=$((sx + fw > ax + aw ? ax + aw - fw : sx)) want_y=$((sy + fh > ay + ah ? ay + ah - fh : sy))

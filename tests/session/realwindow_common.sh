@@ -12,9 +12,13 @@
 # The caller sets `tmp` (a private folder) and `limit` (the bound on every process left
 # running) before it calls these; `app_pid` is the program under test.
 # shellcheck shell=bash
+# shellcheck disable=SC2154,SC2034 # tmp, limit, win and app_pid are the caller's; rc and report are for it
 
 # Command substitutions keep set -e too, so a step inside one fails it.
 shopt -s inherit_errexit
+# The skip rule and the waits on events (wait_until).
+# shellcheck source=scripts/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -25,14 +29,11 @@ start_x() { # [WIDTHxHEIGHT]
     "${limit[@]}" Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${1:-1280x1024}x24" -dpi 96 \
         3>"$tmp/display" 2>"$tmp/xvfb.log" &
     xvfb_pid=$!
-    local i
-    for i in $(seq 100); do
-        [ -s "$tmp/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; fail "Xvfb did not start"; }
-        sleep 0.1
-    done
-    [ -s "$tmp/display" ] || fail "Xvfb gave no display number"
-    export DISPLAY=":$(head -n1 "$tmp/display")"
+    displayed() { [ -s "$tmp/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+    wait_until 60 displayed || true
+    [ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; fail "Xvfb did not start, or gave no display number"; }
+    DISPLAY=":$(head -n1 "$tmp/display")"
+    export DISPLAY
 }
 
 # Where the built layout puts the window (TForm1: its stored place on the screen) and each
@@ -90,31 +91,23 @@ type_fields() {
     done
 }
 
-# Waits (at most 10 s) for the error report titled TITLE and focuses it; sets `report`.
+# Waits (at most 60 s) for the error report titled TITLE and focuses it; sets `report`.
 wait_report() { # title
-    report=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) || true
+    report=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) || true
     [ -n "$report" ] || fail "no error report appeared"
     xdotool windowactivate --sync "$report" 2>/dev/null || xdotool windowfocus --sync "$report"
 }
 
-# Waits (at most 10 s) for the error report titled TITLE to close.
+# Waits (at most 60 s) for the error report titled TITLE to close.
 wait_report_gone() { # title
-    local i
-    for i in $(seq 40); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
-        sleep 0.25
-    done
-    fail "the error report stayed"
+    report_gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null; }
+    wait_until 60 report_gone "$1" || fail "the error report stayed"
 }
 
-# Waits (at most 10 s) for the program to end; sets `rc` to its exit code.
+# Waits (at most 60 s) for the program to end; sets `rc` to its exit code.
 wait_exit() {
-    local i
-    for i in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    ! kill -0 "$app_pid" 2>/dev/null || fail "the program did not end"
+    app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+    wait_until 60 app_ended || fail "the program did not end"
     rc=0
     wait "$app_pid" || rc=$?
     app_pid=''

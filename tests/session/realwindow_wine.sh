@@ -8,6 +8,7 @@
 # both modes.
 #
 #   realwindow_wine.sh BALLTHROW.EXE ZIP SETUP.EXE REFERENCE_TOOL WORKDIR [CASE...]
+#   realwindow_wine.sh --list      the cases, one a line
 #
 # CASE (all by default):
 #   window        the caption, and the client area the built layout gives the window
@@ -42,6 +43,9 @@ set -euo pipefail
 # xdotool matches the Russian caption as UTF-8 only in a UTF-8 locale; C.UTF-8 is always there.
 export LC_ALL=C.UTF-8
 
+all_cases=(window picture decimal-ru decimal-en error-escape error-ok version manifest zip
+           installer installer-user installer-folder installer-modes installer-defines)
+[ "${1:-}" != --list ] || { printf '%s\n' "${all_cases[@]}"; exit 0; }
 [ $# -ge 5 ] || { echo "usage: realwindow_wine.sh BALLTHROW.EXE ZIP SETUP.EXE REFERENCE_TOOL WORKDIR [CASE...]" >&2; exit 2; }
 for file in "$1" "$2" "$3" "$4"; do
     [ -f "$file" ] || { echo "realwindow_wine.sh: no file $file" >&2; exit 2; }
@@ -54,8 +58,7 @@ reference=$4
 work=$(realpath "$5")
 shift 5
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(window picture decimal-ru decimal-en error-escape error-ok version manifest zip
-                               installer installer-user installer-folder installer-modes installer-defines)
+[ ${#cases[@]} -gt 0 ] || cases=("${all_cases[@]}")
 here=$(dirname "$(realpath "$0")")
 nsi=$here/../../resources/ballthrow.nsi
 caption='Бросание мяча в стенку'
@@ -73,7 +76,7 @@ supported_os=(8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a 1f676c76-80e1-4239-95bb-83d0f
 # Wine's loader and server as wine names them (cross/run sets them).
 wine=${WINELOADER:?} wineserver=${WINESERVER:?} windres=x86_64-w64-mingw32-windres
 for tool in "$wine" "$wineserver" Xvfb xdotool xwininfo import compare convert tesseract "$windres" wrestool makensis cmake; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
 export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -126,7 +129,7 @@ start_app() {
 stop_app() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     "$wineserver" -k 2>/dev/null || true
-    [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
+    if [ -n "$app_pid" ]; then wait "$app_pid" 2>/dev/null || true; fi
     app_pid=''
 }
 
@@ -162,11 +165,11 @@ label_cells() {
 # Waits (at most 15 s) until the window's picture equals the reference's outside the label
 # cells; keeps the last screenshot in $tmp/shot.png.
 wait_picture() { # what
-    local cells ae i
+    local cells ae
     mapfile -t cells < <(label_cells)
     control Image1
     convert "$tmp/picture.png" "${cells[@]}" "$tmp/picture-cells.png"
-    for i in $(seq 30); do
+    for _ in $(seq 30); do
         import -window "$win" "$tmp/shot.png"
         convert "$tmp/shot.png" -crop "${cw}x$ch+$cx+$cy" +repage "${cells[@]}" "$tmp/shot-cells.png"
         ae=$(compare -metric AE "$tmp/picture-cells.png" "$tmp/shot-cells.png" "$tmp/diff.png" 2>&1) || true
@@ -182,6 +185,7 @@ wait_picture() { # what
 read_caption() { # image label
     local lang=rus chars=()
     control "$2"
+    # shellcheck disable=SC2054 # the comma is one of the characters
     [ "$2" = Label10 ] && lang=eng chars=(-c tessedit_char_whitelist=0123456789,.-E)
     # The label grows with its text; 100 pixels hold any L and verdict, and nothing else.
     convert "$1" -crop "100x$ch+$cx+$cy" +repage -colorspace gray -resize 400% -bordercolor white -border 20 "$tmp/ocr.png"
@@ -451,7 +455,7 @@ case_zip() {
     done
     # Its list of files is the zip's.
     listed=$(tr -d '\r' <"$readme" | sed -n '/^The files$/,$p' | sed -n 's/^  \([^ ]*\.[a-z]*\)  .*/\1/p' | sort)
-    files=$(cd "$dir" && ls | sort)
+    files=$(cd "$dir" && printf '%s\n' * | sort)
     [ "$listed" = "$files" ] || fail "README.txt lists ${listed//$'\n'/ }, the zip holds ${files//$'\n'/ }"
     [ "$(grep -c $'\r$' "$dir/LICENSE.txt")" = "$(wc -l <"$dir/LICENSE.txt")" ] ||
         fail "LICENSE.txt has lines not ended by CRLF"

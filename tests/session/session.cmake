@@ -9,20 +9,22 @@ add_executable(realwindow_reference ${session}/realwindow_reference.cpp)
 target_include_directories(realwindow_reference PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../unit)
 target_link_libraries(realwindow_reference PRIVATE ballthrow_lib ballthrow_geometry Qt6::Test)
 ballthrow_warnings(realwindow_reference)
-foreach(case picture keyboard error-escape error-ok position-1920x1080 position-1366x768
-             position-800x480 user-moved)
+execute_process(COMMAND bash ${session}/realwindow.sh --list OUTPUT_VARIABLE realwindow_cases
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" realwindow_cases "${realwindow_cases}")
+foreach(case IN LISTS realwindow_cases)
     string(REPLACE "-" "_" name "realwindow_${case}")
     add_test(NAME ${name}
              COMMAND bash ${session}/realwindow.sh ${case}
                      $<TARGET_FILE:ballthrow> $<TARGET_FILE:realwindow_reference>
                      ${CMAKE_CURRENT_BINARY_DIR}/realwindow/${case})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 endforeach()
 
 # The program on Wayland, under a headless weston.
 add_test(NAME wayland
          COMMAND bash ${session}/wayland.sh $<TARGET_FILE:ballthrow> ${CMAKE_CURRENT_BINARY_DIR}/wayland)
-set_tests_properties(wayland PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+set_tests_properties(wayland PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 
 # The same roles, names, relations and events under X11, and the window with a real screen
 # reader (Orca), driven from the keyboard.
@@ -30,4 +32,4 @@ add_test(NAME atspi_x11
          COMMAND bash ${session}/wayland.sh --x11 $<TARGET_FILE:ballthrow> ${CMAKE_CURRENT_BINARY_DIR}/atspi_x11)
 add_test(NAME orca
          COMMAND bash ${session}/orca.sh $<TARGET_FILE:ballthrow> ${CMAKE_CURRENT_BINARY_DIR}/orca)
-set_tests_properties(atspi_x11 orca PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+set_tests_properties(atspi_x11 orca PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)

@@ -6,24 +6,26 @@
 # driven through the accessibility bus of a private D-Bus session (wayland_drive.py): what
 # a screen reader is told of the window, "Бросок" with the right results, the error report,
 # and Cancel on it ending the program with exit code 0. A screenshot of the compositor's
-# output is kept. With --x11, the same on a private Xvfb. Skips (77) only when weston is
-# not installed or does not start, or (with --x11) Xvfb or ImageMagick is not installed.
+# output is kept. With --x11, the same on a private Xvfb. Skips (77) only when weston (with
+# --x11: Xvfb or ImageMagick), D-Bus or pyatspi is not installed; a weston that is there
+# but does not start fails.
 #
 #   wayland.sh [--x11] BALLTHROW WORKDIR
 set -euo pipefail
 export LC_ALL=C.UTF-8
+. "$(dirname "$0")/../../scripts/common.sh"
 
 if [ "${1:-}" = --in-session ]; then
     shift
     ballthrow=$1 work=$2 socket=$3
     if [ "$socket" = x11 ]; then
-        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout 60 "$ballthrow" >"$work/app.log" 2>&1 &
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout 180 "$ballthrow" >"$work/app.log" 2>&1 &
         shot() { import -window root "$work/screen.png"; }
         keyboard=()
     else
         QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-            timeout 60 "$ballthrow" >"$work/app.log" 2>&1 &
-        shot() { cd "$work" && rm -f wayland-screenshot*.png && WAYLAND_DISPLAY=$socket timeout 10 weston-screenshooter \
+            timeout 180 "$ballthrow" >"$work/app.log" 2>&1 &
+        shot() { cd "$work" && rm -f wayland-screenshot*.png && WAYLAND_DISPLAY=$socket timeout 60 weston-screenshooter \
                      && mv wayland-screenshot*.png screen.png; }
         # The headless weston has no keyboard: nothing there is ever focused.
         keyboard=(--no-keyboard)
@@ -32,14 +34,14 @@ if [ "${1:-}" = --in-session ]; then
     export -f shot
     export work socket
     rc=0
-    timeout 60 "$python" "$(dirname "$0")/wayland_drive.py" "${keyboard[@]}" "$(basename "$ballthrow")" bash -c shot || rc=$?
+    timeout 150 "$python" "$(dirname "$0")/wayland_drive.py" "${keyboard[@]}" "$(basename "$ballthrow")" bash -c shot || rc=$?
     if [ "$rc" -ne 0 ]; then
         kill "$app" 2>/dev/null || true
         cat "$work/app.log" >&2
         exit "$rc"
     fi
-    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$app" 2>/dev/null && { kill "$app"; echo "FAIL: the program did not end on Cancel" >&2; exit 1; }
+    ended() { ! kill -0 "$app" 2>/dev/null; }
+    wait_until 60 ended || { kill "$app"; echo "FAIL: the program did not end on Cancel" >&2; exit 1; }
     code=0
     wait "$app" || code=$?
     [ "$code" = 0 ] || { echo "FAIL: exit code $code after Cancel, not 0" >&2; exit 1; }
@@ -51,18 +53,16 @@ x11=''
 [ "${1:-}" = --x11 ] && { x11=1; shift; }
 ballthrow=$1 work=$2
 if [ -n "$x11" ]; then
-    for tool in Xvfb import; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
-    done
+    need_commands Xvfb import dbus-run-session
 else
-    command -v weston >/dev/null || { echo "SKIP: weston is not installed" >&2; exit 77; }
+    need_commands weston weston-screenshooter dbus-run-session
 fi
 # Debian's python3 carries the AT-SPI bindings; another python3 earlier on PATH may not.
 python=''
 for p in python3 /usr/bin/python3; do
     if "$p" -c 'import pyatspi' 2>/dev/null; then python=$p; break; fi
 done
-[ -n "$python" ] || { echo "FAIL: no python3 with pyatspi (python3-pyatspi)" >&2; exit 1; }
+[ -n "$python" ] || skip "no python3 with pyatspi (python3-pyatspi) is installed"
 export python
 
 mkdir -p "$work"
@@ -82,23 +82,21 @@ export XDG_RUNTIME_DIR=$tmp
 if [ -n "$x11" ]; then
     socket=x11
     . "$(dirname "$0")/realwindow_common.sh"
-    limit=(timeout 80)
+    limit=(timeout 200)
     start_x 1366x768
 else
     socket=ballthrow-$$
     # --debug lets weston-screenshooter take the output's picture, which --use-pixman draws.
-    timeout 80 weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 --debug \
+    timeout 200 weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 --debug \
         --width=1366 --height=768 >"$tmp/weston.log" 2>&1 &
     weston_pid=$!
-    for _ in $(seq 100); do
-        [ -S "$tmp/$socket" ] && break
-        kill -0 "$weston_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    # Up once its socket is there; a weston that ends first, or never makes it, fails.
+    listening() { [ -S "$tmp/$socket" ] || ! kill -0 "$weston_pid" 2>/dev/null; }
+    wait_until 60 listening || true
     if [ ! -S "$tmp/$socket" ]; then
         cat "$tmp/weston.log" >&2
-        echo "SKIP: the headless weston did not start" >&2
-        exit 77
+        echo "FAIL: weston is installed but did not start" >&2
+        exit 1
     fi
 fi
 

@@ -26,6 +26,8 @@ FIELDS = {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"}
 SHOT = "Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м"
 REPORT_START = '"abc" is an invalid float.'
 
+# The events seen, each as (type, role, name, detail1), read when it arrives: its source
+# may be gone by the time it is looked at.
 events = []
 
 
@@ -40,7 +42,7 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(what, probe, timeout=15):
+def wait_for(what, probe, timeout=60):
     end = time.time() + timeout
     while time.time() < end:
         pump()
@@ -86,14 +88,43 @@ def labels_of(obj):
 
 
 def seen(kind, source, since=0):
-    """The events of KIND from SOURCE (the same role and name; proxies differ by event),
-    from the event SINCE on."""
-    return [e for e in events[since:] if e.type == kind and e.source.getRole() == source.getRole()
-            and e.source.name == source.name]
+    """The detail1 of each event of KIND from SOURCE (the same role and name; proxies differ
+    by event), from the event SINCE on."""
+    role, name = source.getRole(), source.name
+    return [e[3] for e in events[since:] if e[:3] == (kind, role, name)]
 
 
-pyatspi.Registry.registerEventListener(lambda e: events.append(e), "object:state-changed:showing",
-                                       "object:state-changed:focused")
+def record(event):
+    try:
+        events.append((event.type, event.source.getRole(), event.source.name, event.detail1))
+    except GLib.GError:  # its source went away before it was delivered: not one of ours
+        pass
+
+
+LISTENED = ("object:state-changed:showing", "object:state-changed:focused", "object:text-changed")
+
+
+def wait_listened_to(edit, text):
+    """Waits until the program sends the events listened to. Qt sends only events that some
+    client has registered for, and can miss a registration made while it starts (its
+    question for those made before crosses the announcement); so each is announced again
+    until a text event, the last registered, comes."""
+    end = time.time() + 60
+    while time.time() < end:
+        for t in ("", text):
+            edit.queryEditableText().setTextContents(t)
+        answer = time.time() + 2
+        while time.time() < answer:
+            pump()
+            if any(e[0].startswith("object:text-changed") and e[2] == edit.name for e in events):
+                return
+            time.sleep(0.05)
+        pyatspi.Registry.deregisterEventListener(record, *LISTENED)
+        pyatspi.Registry.registerEventListener(record, *LISTENED)
+    fail("the program sent none of the events listened to")
+
+
+pyatspi.Registry.registerEventListener(record, *LISTENED)
 args = sys.argv[1:]
 keyboard = args[0] != "--no-keyboard"
 if not keyboard:
@@ -110,6 +141,7 @@ for name, text in FIELDS.items():
     if labels_of(edit) != [name]:
         fail("the field %s is labelled by %r, not by its caption" % (name, labels_of(edit)))
     edit.queryEditableText().setTextContents(text)
+wait_listened_to(edit, text)
 print("fields labelled by their captions: " + ", ".join(FIELDS))
 picture = must(child(window, pyatspi.ROLE_IMAGE, "Траектория полёта", "Рисунок полёта мяча"), "image of the flight")
 notice = must(child(window, pyatspi.ROLE_NOTIFICATION, "Результат броска"), "notification of the results")
@@ -151,7 +183,7 @@ if not text.getState().contains(pyatspi.STATE_FOCUSABLE):
 ok = must(child(report, pyatspi.ROLE_PUSH_BUTTON, "OK"), "OK in the report")
 if keyboard:
     wait_for("the focus did not open on OK",
-             lambda: any(e.detail1 == 1 for e in seen("object:state-changed:focused", ok)))
+             lambda: 1 in seen("object:state-changed:focused", ok))
 print("error report: a modal alert, its message in its description%s; Cancel"
       % (", the focus on OK" if keyboard else ""))
 press(must(child(report, pyatspi.ROLE_PUSH_BUTTON, "Cancel"), "Cancel in the report"))

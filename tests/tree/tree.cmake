@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The source tree itself: each layer includes only what its target links, and every file
-# states its copyright and licence.
+# The source tree itself: each layer includes only what its target links, every file
+# states its copyright and licence, and what is written in bash passes shellcheck.
 # --- Layers: each source of src/ includes only what its target links -----------------------
 # The link graph of the layers, "FOLDER TARGET LINKED_FOLDER..." a line, as the targets
 # declare it; tests/tree/layers.cmake checks the includes against it and draws docs/layers.md.
@@ -44,3 +44,7 @@ add_test(NAME tst_layers
 # Every file says its copyright and licence (REUSE).
 add_test(NAME tst_licensing COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tst_licensing.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(tst_licensing PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+
+# What is written in bash passes shellcheck.
+add_test(NAME tst_shellcheck COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tst_shellcheck.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(tst_shellcheck PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

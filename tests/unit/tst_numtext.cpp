@@ -121,10 +121,10 @@ void TestNumText::read_data()
     overflow("exponent beyond 32 bits", pointComma, "1e99999999999");
     overflow("negative exponent beyond 32 bits", pointComma, "0e-99999999999");
 
-    value("Persian: its decimal separator", persian, u"1\u066b5"_qs, 1.5);
+    value("Persian: its decimal separator", persian, u"1\u066b5"_s, 1.5);
     invalid("Persian: point", persian, "1.5");
     invalid("Persian: comma", persian, "1,5");
-    invalid("Persian: grouped", persian, u"1\u066c000"_qs);
+    invalid("Persian: grouped", persian, u"1\u066c000"_s);
 
     value("255 characters", pointComma, digits255, 1e254);
     value("255 characters between blanks", pointComma, "  " + digits255 + "  ", 1e254);
@@ -167,7 +167,7 @@ void TestNumText::show_data()
     QTest::newRow("contract: cut after 16 characters") << commaNbsp << 1234567890123.456 << "1234567890123,46";
 
     QTest::newRow("millimetres, point") << pointComma << 7.921 << "7.921";
-    QTest::newRow("millimetres, Persian") << persian << 7.921 << u"7\u066b921"_qs;
+    QTest::newRow("millimetres, Persian") << persian << 7.921 << u"7\u066b921"_s;
     QTest::newRow("negative") << commaNbsp << -3.736 << "-3,736";
     QTest::newRow("long negative") << commaNbsp << -1921175.099 << "-1921175,099";
     QTest::newRow("zero") << commaNbsp << 0.0 << "0";
