@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders in-process, on whatever platform it is started on, what the real-window test
 // expects to see: the window after typing the four values and pressing "Бросок" and then
-// "Траектория". Writes the picture of Image1 and a grab of the whole window. With --layout,
+// "Траектория". Writes the picture as the plain rendering of its rules draws it
+// (tests/reference/plain_picture.h, in the picture's font, for the shot the window read)
+// and a grab of the whole window. With --layout,
 // prints the window's name and its stored place on the screen, then each control's name and
 // place in the window as built ("NAME X Y WIDTH HEIGHT"), so the test clicks where the
 // controls are; last, each size of the application's icon ("icon SIZE"). With --ticks,
@@ -15,6 +17,7 @@
 
 #include "fixture.h"
 #include "geometry/geometry.h"
+#include "plain_picture.h"
 
 #include <cstdio>
 
@@ -55,7 +58,11 @@ int main(int argc, char *argv[])
     Window::click(window->Button1);
     Window::click(window->Button2);
     QCoreApplication::processEvents();
-    if (window->Image1->Picture().isNull() || !window->Image1->Picture().save(args[1])
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(plain::white);
+    plain::Canvas canvas(picture, window->Image1->font());
+    plain::drawThrow(canvas, V0, A, S, H);
+    if (window->Image1->Picture().isNull() || !picture.save(args[1])
         || !window->grab().toImage().save(args[2])) {
         std::fprintf(stderr, "realwindow_reference: could not render or save the pictures\n");
         return 1;

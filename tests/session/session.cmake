@@ -7,7 +7,7 @@ set(session ${CMAKE_CURRENT_LIST_DIR})
 # The in-process rendering of the same presses, which the real window's pixels must match.
 add_executable(realwindow_reference ${session}/realwindow_reference.cpp)
 target_include_directories(realwindow_reference PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../unit)
-target_link_libraries(realwindow_reference PRIVATE ballthrow_lib ballthrow_geometry Qt6::Test)
+target_link_libraries(realwindow_reference PRIVATE ballthrow_lib ballthrow_geometry ballthrow_plain_picture Qt6::Test)
 ballthrow_warnings(realwindow_reference)
 execute_process(COMMAND bash ${session}/realwindow.sh --list OUTPUT_VARIABLE realwindow_cases
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The canvas and the plot are optimised; this proves they draw exactly what plain versions
-// of them draw (reference/original_plot.h, whose line tests every pixel against the ideal
-// segment). Both draw the same random plots and random canvas operations, which must match
-// pixel for pixel, pen position included.
+// The canvas and the plot are optimised; this proves they draw exactly what the plain
+// rendering of the picture's rules draws (tests/reference/plain_picture.h, whose line tests
+// every pixel against the ideal segment and whose rounding is its own). Both draw the same
+// random plots and random canvas operations, which must match pixel for pixel, pen
+// position included.
 #include "plot/plot.h"
-#include "original_plot.h"
+#include "plain_picture.h"
 
 #include <QTest>
 
@@ -27,8 +28,8 @@ struct Pair {
     QFont font;
     QImage a{400, 200, QImage::Format_RGB32};
     QImage b{400, 200, QImage::Format_RGB32};
-    lcl::TCanvas now{a, font};
-    original::TCanvas before{b, font};
+    lcl::TCanvas product{a, font};
+    plain::Canvas plain{b, font};
 };
 
 class Random {
@@ -108,13 +109,13 @@ private slots:
         for (int i = 0; i < 600; ++i) {
             if (i % 50 == 0) {
                 p.clear();
-                p.now.Pen.Color = p.before.Pen.Color = lcl::clBlack;
+                p.product.Pen.Color = p.plain.pen = lcl::clBlack;
             }
             const double V0 = r.shot(0, 60), A = r.shot(-10, 100), S = r.shot(-5, 50), H = r.shot(-5, 10);
-            const bool fault = faults([&] { plot::drawThrow(p.now, V0, A, S, H); });
-            QCOMPARE(faults([&] { original::drawThrow(p.before, V0, A, S, H); }), fault);
+            const bool fault = faults([&] { plot::drawThrow(p.product, V0, A, S, H); });
+            QCOMPARE(faults([&] { plain::drawThrow(p.plain, V0, A, S, H); }), fault);
             QVERIFY2(p.a == p.b, qPrintable(QString("plot %1: V0=%2 A=%3 S=%4 H=%5").arg(i).arg(V0).arg(A).arg(S).arg(H)));
-            QCOMPARE(p.now.PenPos(), p.before.PenPos());
+            QCOMPARE(p.product.PenPos(), p.plain.penPosition());
         }
     }
 
@@ -125,8 +126,8 @@ private slots:
         Random r;
         for (int i = 0; i < 20000; ++i) {
             if (r.coin(0.1)) {
-                p.now.Pen.Color = p.before.Pen.Color = r.colour();
-                p.now.Brush.Color = p.before.Brush.Color = r.colour();
+                p.product.Pen.Color = p.plain.pen = r.colour();
+                p.product.Brush.Color = p.plain.brush = r.colour();
             }
             const std::int32_t x = r.coordinate(), y = r.coordinate();
             switch (r.integer(0, 3)) {
@@ -137,29 +138,29 @@ private slots:
                 };
                 const std::int32_t x2 = r.coin(0.3) ? near(x) : r.coordinate();
                 const std::int32_t y2 = r.coin(0.3) ? near(y) : r.coordinate();
-                p.now.Rectangle(x, y, x2, y2);
-                p.before.Rectangle(x, y, x2, y2);
+                p.product.Rectangle(x, y, x2, y2);
+                p.plain.rectangle(x, y, x2, y2);
                 break;
             }
             case 1: {
-                // The first version added the ascent to Y in int, which overflows within a
-                // line's height of the largest coordinate; stay clear of that there.
+                // The plain label adds the ascent to Y in int, which would overflow within
+                // a line's height of the largest coordinate: stay clear of that there.
                 const QString t = r.text();
                 const std::int32_t ty = std::min(y, INT32_MAX - 1000);
-                p.now.TextOut(x, ty, t);
-                p.before.TextOut(x, ty, t);
+                p.product.TextOut(x, ty, t);
+                p.plain.textOut(x, ty, t);
                 break;
             }
             case 2:
-                p.now.MoveTo(x, y);
-                p.before.MoveTo(x, y);
+                p.product.MoveTo(x, y);
+                p.plain.moveTo(x, y);
                 break;
             default:
-                p.now.LineTo(x, y);
-                p.before.LineTo(x, y);
+                p.product.LineTo(x, y);
+                p.plain.lineTo(x, y);
             }
             QVERIFY2(p.a == p.b, qPrintable(QString("operation %1").arg(i)));
-            QCOMPARE(p.now.PenPos(), p.before.PenPos());
+            QCOMPARE(p.product.PenPos(), p.plain.penPosition());
         }
     }
 
