@@ -3,6 +3,8 @@
 
 #include "errorreport.h"
 
+#include "accessibility.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
@@ -98,6 +100,14 @@ void ErrorReport::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// Once the report is on the screen, with the event that shows it handled: a reader told of
+// the report's opening is then told of the message as well.
+void ErrorReport::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QMetaObject::invokeMethod(this, [this] { announce(this, text_); }, Qt::QueuedConnection);
 }
 
 // The text's own Ctrl+C would copy nothing when nothing is selected.

@@ -7,7 +7,8 @@
 // area, and the text scrolls in it should it still be too long. The text can be selected
 // with the mouse, or from the keyboard once Tab has put the focus in it; Ctrl+C copies the
 // selection, or the whole report when nothing is selected. To a screen reader it is an
-// alert whose description is the text, read out whole as it opens.
+// alert whose description is the text, read out whole as it opens; where a reader is sent
+// texts to say (announce), it is sent the text as the report opens.
 #pragma once
 
 #include <QDialog>
@@ -28,6 +29,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
