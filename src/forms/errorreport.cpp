@@ -102,12 +102,16 @@ void ErrorReport::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-// Once the report is on the screen, with the event that shows it handled: a reader told of
-// the report's opening is then told of the message as well.
-void ErrorReport::showEvent(QShowEvent *event)
+// The first time the report is the active window, once the focus is in it: a reader
+// that says the newly focused button first, cutting short what it was saying, then says
+// the message.
+void ErrorReport::changeEvent(QEvent *event)
 {
-    QDialog::showEvent(event);
-    QMetaObject::invokeMethod(this, [this] { announce(this, text_); }, Qt::QueuedConnection);
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !announced_) {
+        announced_ = true;
+        QMetaObject::invokeMethod(this, [this] { announce(this, text_); }, Qt::QueuedConnection);
+    }
 }
 
 // The text's own Ctrl+C would copy nothing when nothing is selected.

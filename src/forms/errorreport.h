@@ -8,7 +8,7 @@
 // with the mouse, or from the keyboard once Tab has put the focus in it; Ctrl+C copies the
 // selection, or the whole report when nothing is selected. To a screen reader it is an
 // alert whose description is the text, read out whole as it opens; where a reader is sent
-// texts to say (announce), it is sent the text as the report opens.
+// texts to say (announce), it is sent the text once the report has the focus.
 #pragma once
 
 #include <QDialog>
@@ -29,7 +29,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -37,6 +37,7 @@ private:
     void fitToScreen();
 
     QString text_;
+    bool announced_ = false;
     QTextEdit *view_;
     QDialogButtonBox *buttons_;
 };

@@ -27,13 +27,14 @@ here=$(dirname "$(realpath "$0")")
 caption='Бросание мяча в стенку'
 title=$(basename "$exe" .exe) # the error report's: the executable's name
 
-# What a reader is sent at each step, as the stand-in logs it: the element that raises the
-# notification | the text to be said (\n a line break). Kind Other and processing
-# ImportantMostRecent are all Qt 6.4 raises.
+# What a reader is sent at each step, as the stand-in logs it: where the focus is when it
+# comes (the focus does not move for it) | the element that raises the notification | the
+# text to be said (\n a line break). Kind Other and processing ImportantMostRecent are all
+# Qt 6.4 raises.
 table=$(cat <<TABLE
-20 45 30 3, Tab, Space on "Бросок" | L= 7,921 м перелет | L= 7,921 м перелет
-Tab, Space on "Траектория" | Рисунок «Траектория полёта» | Рисунок «Траектория полёта». Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м
-abc in V0, Space on "Бросок" | $title | "abc" is an invalid float.\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.
+20 45 30 3, Tab, Space on "Бросок" | Бросок | L= 7,921 м перелет | L= 7,921 м перелет
+Tab, Space on "Траектория" | Траектория | Рисунок «Траектория полёта» | Рисунок «Траектория полёта». Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м
+abc in V0, Space on "Бросок" | OK | $title | "abc" is an invalid float.\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.
 TABLE
 )
 
@@ -134,16 +135,19 @@ for row in "${!rows[@]}"; do
     before=$(notifications)
     step_keys "$row"
     wait_logged notification "$before" "$step"
-    echo "  $step: $(grep $'^notification\t' "$log" | tail -n1 | cut -f2,5)"
+    echo "  $step: $(grep $'^notification\t' "$log" | tail -n1 | cut -f5)"
 done
 wait_report "$title"
 xdotool key Escape
 wait_exit
 cp "$log" "$work/uia.log"
 
-# Every notification of the run, in order, as the table has them, and no other.
-want=$(sed 's/ | /\t/g; s/^[^\t]*\t/notification\t/; s/\t\([^\t]*\)\t/\t\1\tOther\tImportantMostRecent\t/; s/$/\t/' <<<"$table")
-got=$(grep $'^notification\t' "$log" || true)
+# Every notification of the run, in order, as the table has them, and no other; each with
+# the element that last had the focus before it, and no activity id.
+want=$(sed 's/ | /\t/g; s/^[^\t]*\t//; s/$/\tOther\tImportantMostRecent\t/' <<<"$table")
+got=$(awk -F '\t' -v OFS='\t' '
+    $1 == "event" && $2 == "AutomationFocusChanged" { focus = $3 }
+    $1 == "notification" { print focus, $2, $5, $3, $4, $6 }' "$log")
 if [ "$got" != "$want" ]; then
     diff <(echo "$want") <(echo "$got") >&2 || true
     fail "the notifications are not the table's (< the table, > the log; the whole log in $work/uia.log)"
