@@ -34,6 +34,7 @@ title=$(basename "$exe" .exe) # the error report's: the executable's name
 table=$(cat <<TABLE
 20 45 30 3, Tab, Space on "Бросок" | Бросок | L= 7,921 м перелет | L= 7,921 м перелет
 Tab, Space on "Траектория" | Траектория | Рисунок «Траектория полёта» | Рисунок «Траектория полёта». Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м
+Shift+Tab, Space on "Бросок" again | Бросок | L= 7,921 м перелет | L= 7,921 м перелет
 abc in V0, Space on "Бросок" | OK | $title | "abc" is an invalid float.\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.
 TABLE
 )
@@ -124,7 +125,8 @@ step_keys() { # row
        type_fields 20 45 30 3
        xdotool key Tab space ;;
     1) xdotool key Tab space ;;
-    2) click_on Edit1
+    2) xdotool key shift+Tab space ;;
+    3) click_on Edit1
        type_fields abc
        xdotool key Tab Tab Tab Tab space ;;
     esac
