@@ -128,8 +128,8 @@ void TNotice::tell(const QString &said)
 // Windows (UI Automation): Qt 6.4's bridge raises a UI Automation notification
 // (UiaRaiseNotificationEvent: kind Other, processing ImportantMostRecent, the text as its
 // display string) for a value change whose value is a string, on any object; Narrator and
-// NVDA read a notification from the foreground program. It has no event of its own for it,
-// and raises nothing for a notification shown or a name changed.
+// NVDA read a notification from the foreground program. Qt 6.4 has no announcement event,
+// and its bridge raises nothing for a notification shown or a name changed.
 // Linux (AT-SPI): nothing here; Orca reads the notice shown anew (TNotice::tell), and Qt
 // warns of a value change on an object without a value.
 void announce(QWidget *where, const QString &text)
