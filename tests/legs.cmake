@@ -50,6 +50,8 @@ foreach(case IN LISTS wine_cases)
     string(REPLACE "-" "_" name "wine_${case}")
     leg(${name} cross 900 NEEDS windows_gui LOCK wine COMMAND bash cross/run windows-gui --case ${case})
 endforeach()
+# What a screen reader is sent, in a wine prefix of its own.
+leg(wine_uia cross 900 NEEDS windows_gui COMMAND bash cross/run windows-gui --case uia)
 
 leg(arm64_gui cross 7200 COMMAND bash cross/run arm64-gui)
 

@@ -3,6 +3,8 @@
 
 #include "errorreport.h"
 
+#include "accessibility.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
@@ -98,6 +100,18 @@ void ErrorReport::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// The first time the report is the active window, once the focus is in it: a reader
+// that says the newly focused button first, cutting short what it was saying, then says
+// the message.
+void ErrorReport::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !announced_) {
+        announced_ = true;
+        QMetaObject::invokeMethod(this, [this] { announce(this, text_); }, Qt::QueuedConnection);
+    }
 }
 
 // The text's own Ctrl+C would copy nothing when nothing is selected.
