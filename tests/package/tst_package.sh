@@ -11,6 +11,9 @@
 #
 #   tst_package.sh BUILD_DIR WORKDIR REALWINDOW_SCRIPT BUILD_TYPE CXX_COMPILER [DEB]
 set -euo pipefail
+# The tools' reports are parsed, in English: readelf follows LANGUAGE over a C locale.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 build=$1 work=$2 realwindow=$3 build_type=$4 cxx=$5 deb=${6:-}
 rm -rf "$work"
 mkdir -p "$work"

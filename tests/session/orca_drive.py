@@ -36,9 +36,9 @@ STEPS = [
     # attribute runs one character short, so the line lacks its last character.
     ("Tab onto V0, filled", ["Tab"],
      ["20", "selected", "V0, м/с text.", "2 selected.", "Начальная скорость мяча."]),
-    # Orca drops what it had to say of a selection that a later key changes before it spoke:
-    # the next keys wait for it.
-    ("ctrl+a in V0", ["ctrl+a"], ["entire document selected"]),
+    # Tab has selected the whole text already: abc replaces it. (ctrl+a first would be
+    # spoken only where Orca still held the selection Qt 6.4 gives one character short,
+    # which depends on how soon it asked.)
     ("abc in V0", ["a", "b", "c"], ["Selection deleted."]),
     ("shift+Tab onto Траектория", ["shift+Tab"],
      ["Траектория push button.", "Нарисовать траекторию полёта мяча."]),

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(results);
         QCOMPARE(accessible(results)->role(), QAccessible::Notification);
         // That it is renewed (an event, sent only with a reader on the bus) is checked on
-        // the bus, by wayland_drive.py.
+        // the bus, by tests/session/test_atspi.py.
         window.type("20", "45", "30", "3");
         Window::click(window->Button1);
         QCOMPARE(name(results), QStringLiteral("L= 7.921 м перелет"));
