@@ -17,22 +17,36 @@ if [ "${1:-}" = --in-session ]; then
     shift
     ballthrow=$1 work=$2 socket=$3
     if [ "$socket" = x11 ]; then
-        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout 60 "$ballthrow" >"$work/app.log" 2>&1 &
+        start_app() { QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout 60 "$ballthrow" >"$work/app.log" 2>&1 & }
         shot() { import -window root "$work/screen.png"; }
         keyboard=()
     else
-        QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-            timeout 60 "$ballthrow" >"$work/app.log" 2>&1 &
+        start_app() {
+            QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+                timeout 60 "$ballthrow" >"$work/app.log" 2>&1 &
+        }
         shot() { cd "$work" && rm -f wayland-screenshot*.png && WAYLAND_DISPLAY=$socket timeout 10 weston-screenshooter \
                      && mv wayland-screenshot*.png screen.png; }
         # The headless weston has no keyboard: nothing there is ever focused.
         keyboard=(--no-keyboard)
     fi
-    app=$!
     export -f shot
     export work socket
+    # The driver listens before the program starts: Qt 6.8 sends only the events it has
+    # learnt that someone listens for, and learns of listeners late while it starts.
+    ready=$work/listening
+    rm -f "$ready"
+    READY=$ready timeout 60 "$python" "$(dirname "$0")/wayland_drive.py" "${keyboard[@]}" "$(basename "$ballthrow")" bash -c shot &
+    driver=$!
+    for _ in $(seq 200); do
+        [ -e "$ready" ] && break
+        kill -0 "$driver" 2>/dev/null || break
+        sleep 0.05
+    done
+    start_app
+    app=$!
     rc=0
-    timeout 60 "$python" "$(dirname "$0")/wayland_drive.py" "${keyboard[@]}" "$(basename "$ballthrow")" bash -c shot || rc=$?
+    wait "$driver" || rc=$?
     if [ "$rc" -ne 0 ]; then
         kill "$app" 2>/dev/null || true
         cat "$work/app.log" >&2

@@ -16,6 +16,7 @@ the focus, and whose focus opens on OK; Cancel answers it.
 --no-keyboard: the display has no keyboard (a headless weston), so no window there is
 active and nothing takes the focus; the focus is not checked.
 """
+import os
 import subprocess
 import sys
 import time
@@ -105,6 +106,9 @@ def told(notice, since=0):
 
 pyatspi.Registry.registerEventListener(lambda e: events.append(e), "object:state-changed:showing",
                                        "object:state-changed:focused", "object:announcement")
+pump()
+if os.environ.get("READY"):
+    open(os.environ["READY"], "w").close()
 args = sys.argv[1:]
 keyboard = args[0] != "--no-keyboard"
 if not keyboard:

@@ -134,7 +134,9 @@ void TNotice::tell()
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 #endif
-    // Windows: the means of its own (a UI Automation notification) goes here.
+    // Windows with Qt 6.4 takes a means of its own here: its bridge raises no UI Automation
+    // event for a shown notification, but a notification for a value change whose value is
+    // text.
 }
 
 TStatusBar::TStatusBar(QWidget *parent, qsizetype panels) : QWidget(parent), panels_(panels)
