@@ -17,15 +17,15 @@ from conftest import DEADLINE, need, wait_until
 
 CAPTION = "Бросание мяча в стенку"
 FIELDS = {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"}
-SHOT = "Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м"
 RESULT = {"height": "7.921", "verdict": "перелет", "notice": "L= 7.921 м перелет"}
 REPORT_START = '"abc" is an invalid float.'
-LISTENED = ("object:state-changed:showing", "object:state-changed:focused", "object:text-changed")
+LISTENED = ("object:state-changed:showing", "object:state-changed:focused", "object:text-changed",
+            "object:announcement")
 
 
 class Bus:
     """The accessibility bus as a reader sees it: the events listened to, each kept as
-    (type, role, name, detail1) when it arrives, since its source may be gone later."""
+    (type, role, name, detail1, any_data) when it arrives, since its source may be gone later."""
 
     def __init__(self, pyatspi, glib):
         self.pyatspi, self.glib, self.events = pyatspi, glib, []
@@ -33,7 +33,8 @@ class Bus:
 
     def record(self, event):
         try:
-            self.events.append((event.type, event.source.getRole(), event.source.name, event.detail1))
+            self.events.append((event.type, event.source.getRole(), event.source.name, event.detail1,
+                                event.any_data if event.type == "object:announcement" else None))
         except self.glib.GError:  # its source went away before it was delivered: not one of ours
             pass
 
@@ -60,6 +61,15 @@ class Bus:
         by event), from the event SINCE on."""
         role, name = source.getRole(), source.name
         return [e[3] for e in self.events[since:] if e[:3] == (kind, role, name)]
+
+    def told(self, notice, since=0):
+        """What NOTICE told a reader from the event SINCE on: the text of its announcements,
+        or, where Qt has none, its name and description as it was shown anew."""
+        role, name = notice.getRole(), notice.name
+        said = [e[4] for e in self.events[since:] if e[:3] == ("object:announcement", role, name)]
+        if self.seen("object:state-changed:showing", notice, since):
+            said.append(notice.name + (". " + notice.description if notice.description else ""))
+        return said
 
 
 @pytest.fixture(scope="module")
@@ -151,28 +161,46 @@ def test_events_reach_the_reader(bus, window):
     pytest.fail("the program sent none of the events listened to")
 
 
-def test_throw_shows_and_notifies_the_result(bus, window):
+def test_notices_and_status_bar_take_no_room(window):
+    """A reader exploring what takes room (Orca's flat review) finds the results once, in
+    their labels: the status bar and the notices take none."""
+    import pyatspi
+    for hidden in (find(window, "status bar"), find(window, "notification", "Результат броска"),
+                   find(window, "notification", "Рисунок «Траектория полёта»")):
+        extents = hidden.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        assert (extents.width, extents.height) == (0, 0), "%s %r" % (hidden.getRoleName(), hidden.name)
+
+
+def test_throw_shows_and_tells_the_result(bus, window):
     for name, text in FIELDS.items():
         find(window, "text", name).queryEditableText().setTextContents(text)
     notice = find(window, "notification", "Результат броска")
+    status = find(window, "status bar")
+    bus.pump()
+    pressed = len(bus.events)
     press(find(window, "push button", "Бросок"))
     height = find(window, "label", description="Высота мяча у стенки")
     verdict = find(window, "label", description="Результат броска")
     bus.wait(lambda: "L is %r, not %s" % (height.name, RESULT["height"]), lambda: height.name == RESULT["height"])
     bus.wait(lambda: "the verdict is %r" % verdict.name, lambda: verdict.name == RESULT["verdict"])
-    bus.wait("the results were not notified", lambda: bus.seen("object:state-changed:showing", notice))
-    assert notice.name == RESULT["notice"]
+    bus.wait("the results were not told", lambda: bus.told(notice, pressed))
+    assert bus.told(notice, pressed) == [RESULT["notice"]]
+    assert status.name == RESULT["notice"]
 
 
-def test_picture_is_notified(bus, window, display, runtime_dir):
+def test_picture_is_told_as_a_flight(bus, window, display, runtime_dir):
     picture = find(window, "image", "Траектория полёта", "Рисунок полёта мяча")
     drawn = find(window, "notification", "Рисунок «Траектория полёта»")
+    status = find(window, "status bar")
     bus.pump()
     pressed = len(bus.events)
     press(find(window, "push button", "Траектория"))
-    bus.wait("the picture was not notified", lambda: bus.seen("object:state-changed:showing", drawn, pressed))
-    assert drawn.description == SHOT
+    bus.wait("the picture was not told", lambda: bus.told(drawn, pressed))
     assert picture.getRole() == role_of("image")
+    flight = picture.description
+    assert flight.startswith("Траектория поднимается")
+    assert bus.told(drawn, pressed) == ["Рисунок «Траектория полёта». " + flight]
+    assert status.name == RESULT["notice"] + ". Рисунок «Траектория полёта». " + flight
     # A round trip on the bus: the program has handled the press, and painted, before it answers.
     env = dict(os.environ, **display["env"])
     if display["shot"]:
