@@ -61,8 +61,7 @@ set(BALLTHROW_MAINTAINER "The ballthrow developers <ballthrow@localhost>" CACHE 
 
 if(UNIX AND NOT APPLE)
     # The manual page, the copyright file in Debian's machine-readable format and the
-    # changelog, compressed as Debian wants them (gzip -9n: no name or time stamp inside),
-    # and what lintian is told to accept (resources/debian/lintian-overrides says why).
+    # changelog, compressed as Debian wants them (gzip -9n: no name or time stamp inside).
     file(STRINGS ${res}/debian/changelog.in top LIMIT_COUNT 1)
     if(NOT top MATCHES "^ballthrow \\(${PROJECT_VERSION}\\) ")
         message(FATAL_ERROR "resources/debian/changelog.in has no entry for ${PROJECT_VERSION} on top")
@@ -84,8 +83,6 @@ if(UNIX AND NOT APPLE)
     # A native package: its changelog is changelog.gz, not changelog.Debian.gz.
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${res}/debian/copyright
             DESTINATION ${CMAKE_INSTALL_DOCDIR})
-    install(FILES ${res}/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-            RENAME ballthrow)
 endif()
 
 # What Windows shows of the program and of its installer (Explorer's Properties, Task
