@@ -94,6 +94,10 @@ compare() {
     echo "the same bytes twice: ${2//,/, }"
 }
 compare main "$only"
+# Each package and the Windows files come with what they were built with.
+built=$(find "$store/main" -path '*/build/out/SHA256SUMS' -print -quit)
+[ -n "$built" ] || { echo "FAIL: reprotest kept no build/out in $store" >&2; exit 1; }
+bash tests/release/buildinfo.sh "${built%/SHA256SUMS}"
 # The arm64 leg builds in its cached root seen through an overlay mounted in the work tree,
 # and mounts /proc there. Neither works in two of reprotest's variations, so this run
 # varies everything else: file order (the kernel's overlay takes no upper layer on
