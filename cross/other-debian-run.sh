@@ -56,15 +56,23 @@ for git_dir in "$(git rev-parse --path-format=absolute --git-dir)" "$(git rev-pa
 done
 in_root "$build" sh -c '. /etc/os-release && echo "$PRETTY_NAME: $(dpkg-query -W -f "Qt \${Version}" qt6-base-dev), $(g++ --version | head -n 1)"'
 
-echo "== cmake --preset default"
-in_root "$build" sh -c 'cd /src && cmake --preset default' >"$out/configure.log" ||
-    { cat "$out/configure.log" >&2; echo "FAIL: the default preset does not configure" >&2; exit 1; }
-echo "== building"
-in_root "$build" sh -c "cd /src && cmake --build --preset default --parallel $jobs"
-echo "== ctest --preset default"
-in_root "$build" sh -c "cd /src && ctest --preset default --parallel $jobs"
+# The suite's failure is told at the end, after the package's checks have run too.
+suite() {
+    echo "== cmake --preset default"
+    in_root "$build" sh -c 'cd /src && cmake --preset default' >"$out/configure.log" ||
+        { cat "$out/configure.log" >&2; echo "FAIL: the default preset does not configure" >&2; return 1; }
+    echo "== building"
+    in_root "$build" sh -c "cd /src && cmake --build --preset default --parallel $jobs"
+    echo "== ctest --preset default"
+    in_root "$build" sh -c "cd /src && ctest --preset default --parallel $jobs"
+}
+set +e
+(set -e; suite)
+suite_rc=$?
+set -e
 
 if [ "$deb" = build ]; then
+    [ "$suite_rc" = 0 ] || { echo "FAIL: the build or the suite failed in the build root, so it made no package" >&2; exit 1; }
     echo "== cpack -G DEB, in the build root"
     in_root "$build" cpack -G DEB --config /src/build/default/CPackConfig.cmake -B "/src/build/cpack" >"$out/cpack.log"
     debs=("$out"/build/cpack/ballthrow_*.deb)
@@ -103,3 +111,4 @@ else
     LC_ALL=C.UTF-8 bash tests/lintian.sh "$deb"
 fi
 echo "the Debian 12 package installs and runs on Debian 13: $deb"
+[ "$suite_rc" = 0 ] || { echo "FAIL: the build or the suite failed in the build root (see above)" >&2; exit 1; }
