@@ -220,7 +220,7 @@ private slots:
     void keyboardOnly()
     {
         Window window;
-        QApplication::setActiveWindow(&*window);
+        window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&*window));
         // The window opens with the focus on the first control of the tab chain.
         QCOMPARE(QApplication::focusWidget(), window->Edit1);

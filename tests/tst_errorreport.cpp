@@ -12,10 +12,12 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString sentences = u"\n\nPress OK to ignore and risk data corruption.\n"
-                          "Press Cancel to kill the program."_qs;
+                          "Press Cancel to kill the program."_s;
 
 // Presses "Бросок" with `text` in the first field and the rest good, answers the report with
 // OK after `inspect` has looked at it, and returns what it showed.
@@ -114,8 +116,8 @@ void TestErrorReport::report()
     QCOMPARE(seen.buttons, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QCOMPARE(seen.defaultButton, QDialogButtonBox::Ok);
     // OK: the window is as the last good press left it.
-    QCOMPARE(w->Label10->text(), u"7.921"_qs);
-    QCOMPARE(w->Label12->text(), u"перелет"_qs);
+    QCOMPARE(w->Label10->text(), u"7.921"_s);
+    QCOMPARE(w->Label12->text(), u"перелет"_s);
     QVERIFY(w->isVisible());
 }
 
@@ -125,18 +127,18 @@ void TestErrorReport::hostileText_data()
     QTest::addColumn<QString>("firstLine");
 
     const auto row = [](const char *name, const QString &field, const QString &shown) {
-        QTest::newRow(name) << field << u"\""_qs + shown + u"\" is an invalid float."_qs;
+        QTest::newRow(name) << field << u"\""_s + shown + u"\" is an invalid float."_s;
     };
-    row("bold", u"<b>x</b>"_qs, u"<b>x</b>"_qs);
-    row("image", u"<img src=x>"_qs, u"<img src=x>"_qs);
-    row("heading", u"<h1>1</h1>"_qs, u"<h1>1</h1>"_qs);
-    row("entities and ampersands", u"&amp; &lt; &&x"_qs, u"&amp; &lt; &&x"_qs);
-    row("tabs", u"1\t2\t\t3"_qs, u"1\t2\t\t3"_qs);
-    row("line break", u"1\n2"_qs, u"1\n2"_qs);
-    row("bidirectional marks", u"\u202e12\u202c\u200f3\u2067x\u2069"_qs,
-        u"\u202e12\u202c\u200f3\u2067x\u2069"_qs);
-    row("NUL", QString::fromUtf16(u"1\0" "2", 3), u"1\u24002"_qs);
-    row("control characters", u"\u0001\u001b[31m\u007f"_qs, u"\u2401\u241b[31m\u2421"_qs);
+    row("bold", u"<b>x</b>"_s, u"<b>x</b>"_s);
+    row("image", u"<img src=x>"_s, u"<img src=x>"_s);
+    row("heading", u"<h1>1</h1>"_s, u"<h1>1</h1>"_s);
+    row("entities and ampersands", u"&amp; &lt; &&x"_s, u"&amp; &lt; &&x"_s);
+    row("tabs", u"1\t2\t\t3"_s, u"1\t2\t\t3"_s);
+    row("line break", u"1\n2"_s, u"1\n2"_s);
+    row("bidirectional marks", u"\u202e12\u202c\u200f3\u2067x\u2069"_s,
+        u"\u202e12\u202c\u200f3\u2067x\u2069"_s);
+    row("NUL", QString::fromUtf16(u"1\0" "2", 3), u"1\u24002"_s);
+    row("control characters", u"\u0001\u001b[31m\u007f"_s, u"\u2401\u241b[31m\u2421"_s);
 }
 
 // Whatever a field holds, the report shows it character for character, as plain text.
@@ -160,8 +162,8 @@ void TestErrorReport::longText_data()
     QTest::addColumn<bool>("scrolls");
     QTest::newRow("303 characters, no break") << QString(150, u'q') + u'Z' + QString(149, u'w') + "END"
                                               << false;
-    QTest::newRow("words of a few lines") << QString(u"word "_qs).repeated(80).trimmed() << false;
-    QTest::newRow("more than a screen") << QString(u"longer "_qs).repeated(4000).trimmed() << true;
+    QTest::newRow("words of a few lines") << QString(u"word "_s).repeated(80).trimmed() << false;
+    QTest::newRow("more than a screen") << QString(u"longer "_s).repeated(4000).trimmed() << true;
 }
 
 // The whole message is inside the dialog's text, where it can be read, and the dialog is
@@ -171,7 +173,7 @@ void TestErrorReport::longText()
     QFETCH(QString, field);
     QFETCH(bool, scrolls);
 
-    const QString report = u"\""_qs + field + u"\" is an invalid float."_qs + sentences;
+    const QString report = u"\""_s + field + u"\" is an invalid float."_s + sentences;
     bool checked = false;
     const auto seen = pressWith(field, [&](lcl::ErrorReport &box) {
         const QRect free = box.screen()->availableGeometry();
@@ -215,9 +217,9 @@ void TestErrorReport::copy()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         part = QGuiApplication::clipboard()->text();
     });
-    const QString rule = u"---------------------------\n"_qs;
-    QCOMPARE(whole, rule + u"tst_errorreport\n"_qs + rule + u"\""_qs + field +
-                        u"\" is an invalid float."_qs + sentences + u'\n' + rule + u"OK   Cancel   \n"_qs + rule);
+    const QString rule = u"---------------------------\n"_s;
+    QCOMPARE(whole, rule + u"tst_errorreport\n"_s + rule + u"\""_s + field +
+                        u"\" is an invalid float."_s + sentences + u'\n' + rule + u"OK   Cancel   \n"_s + rule);
     QCOMPARE(part, QString(150, u'q'));
 }
 
@@ -226,16 +228,16 @@ void TestErrorReport::copy()
 void TestErrorReport::copyWithoutMnemonics()
 {
     QString whole;
-    pressWith(u"abc"_qs, [&](lcl::ErrorReport &box) {
+    pressWith(u"abc"_s, [&](lcl::ErrorReport &box) {
         auto *buttons = box.findChild<QDialogButtonBox *>();
         QVERIFY(buttons);
-        buttons->button(QDialogButtonBox::Ok)->setText(u"&OK"_qs);
-        buttons->button(QDialogButtonBox::Cancel)->setText(u"&Cancel"_qs);
+        buttons->button(QDialogButtonBox::Ok)->setText(u"&OK"_s);
+        buttons->button(QDialogButtonBox::Cancel)->setText(u"&Cancel"_s);
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         whole = QGuiApplication::clipboard()->text();
     });
-    QVERIFY2(whole.contains(u"\nOK   Cancel   \n"_qs), qPrintable(whole));
+    QVERIFY2(whole.contains(u"\nOK   Cancel   \n"_s), qPrintable(whole));
 }
 
 // The report's text is drawn in the dialog's text colour on the dialog's background, as a
@@ -251,8 +253,8 @@ void TestErrorReport::textOnTheDialogsColours()
     QApplication::setPalette(palette);
     QColor background;
     double contrast = 1;
-    pressWith(u"abc"_qs, [&](lcl::ErrorReport &box) {
-        auto *view = box.findChild<QTextEdit *>(u"reportText"_qs);
+    pressWith(u"abc"_s, [&](lcl::ErrorReport &box) {
+        auto *view = box.findChild<QTextEdit *>(u"reportText"_s);
         QVERIFY(view);
         const QImage grab = view->grab().toImage();
         QHash<QRgb, int> counts;
@@ -306,8 +308,8 @@ void TestErrorReport::faultKeepsNewFields()
     QCOMPARE(A, 30.0);
     QCOMPARE(S, distance.toDouble());
     QCOMPARE(H, 2.0);
-    QCOMPARE(w->Label10->text(), u"Label10"_qs);
-    QCOMPARE(w->Label12->text(), u"Label12"_qs);
+    QCOMPARE(w->Label10->text(), u"Label10"_s);
+    QCOMPARE(w->Label12->text(), u"Label12"_s);
 }
 
 void TestErrorReport::fullStop_data()
@@ -388,10 +390,10 @@ void TestErrorReport::everyPressThroughTheDispatch()
         accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
     QTRY_VERIFY(watcher.seen().shown);
-    QVERIFY(watcher.seen().text.startsWith(u"\"abc\" is an invalid float."_qs));
+    QVERIFY(watcher.seen().text.startsWith(u"\"abc\" is an invalid float."_s));
     QVERIFY(w->isVisible());
     QVERIFY(w->Image1->Picture().isNull());
-    QCOMPARE(w->Label10->text(), u"Label10"_qs);
+    QCOMPARE(w->Label10->text(), u"Label10"_s);
 }
 
 BALLTHROW_TEST_MAIN(TestErrorReport)

@@ -3,6 +3,8 @@
 // "Бросок": the height at the wall and the verdict, typed and clicked as a user does.
 #include "fixture.h"
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(numtext::Separators)
 
 class TestHitCheck : public QObject {
@@ -22,7 +24,7 @@ void TestHitCheck::press_data()
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("verdict");
 
-    const QString over = u"перелет"_qs, hit = u"попадание"_qs, short_ = u"недолет"_qs;
+    const QString over = u"перелет"_s, hit = u"попадание"_s, short_ = u"недолет"_s;
     struct Case {
         const char *name;
         QStringList fields;
@@ -72,7 +74,7 @@ void TestHitCheck::longResultIsNotClipped()
     Window w;
     w.type("20", "90", "10", "3");
     Window::click(w->Button1);
-    QCOMPARE(w->Label10->text(), u"-1921175,099"_qs);
+    QCOMPARE(w->Label10->text(), u"-1921175,099"_s);
     QVERIFY(w->Label10->width() >= w->Label10->sizeHint().width());
     QCOMPARE(w->Label10->pos(), QPoint(48, 225));
 }
@@ -84,8 +86,8 @@ void TestHitCheck::repeatedPressLeavesPictureAlone()
     w.type("20", "45", "30", "3");
     Window::click(w->Button1);
     Window::click(w->Button1);
-    QCOMPARE(w->Label10->text(), u"7.921"_qs);
-    QCOMPARE(w->Label12->text(), u"перелет"_qs);
+    QCOMPARE(w->Label10->text(), u"7.921"_s);
+    QCOMPARE(w->Label12->text(), u"перелет"_s);
     QVERIFY(w->Image1->Picture().isNull());
     QVERIFY(!w->autoFillBackground());
 }

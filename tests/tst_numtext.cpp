@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using numtext::Separators;
 
 Q_DECLARE_METATYPE(Separators)
@@ -77,7 +79,7 @@ void TestNumText::read_data()
     value("comma: blanks both sides", commaNbsp, "  12  ", 12);
     value("comma: control characters trimmed", commaNbsp, "\t7\n", 7);
     value("comma: no fraction digits", commaNbsp, "5,", 5);
-    invalid("comma: grouped with no-break space", commaNbsp, u"1\u00a0000"_qs);
+    invalid("comma: grouped with no-break space", commaNbsp, u"1\u00a0000"_s);
     invalid("comma: inner blank", commaNbsp, "1 5");
 
     invalid("blank group: leading blank", commaBlank, " 12");

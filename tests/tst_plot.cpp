@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool red(const QImage &p, int x, int y) { return p.pixel(x, y) == lcl::clRed; }
@@ -152,8 +154,8 @@ void TestPlot::shownAsDrawn()
     w.type("20", "45", "30", "3");
     Window::click(w->Button1);
     Window::click(w->Button2);
-    QCOMPARE(w->Label10->text(), u"7.921"_qs);
-    QCOMPARE(w->Label12->text(), u"перелет"_qs);
+    QCOMPARE(w->Label10->text(), u"7.921"_s);
+    QCOMPARE(w->Label12->text(), u"перелет"_s);
 
     // What the user sees is the picture itself; on a high-DPI screen every picture pixel
     // is a crisp block of screen pixels.
@@ -215,7 +217,7 @@ void TestPlot::coordinateFaultKeepsWhatWasDrawn()
     const QImage &p = w->Image1->Picture();
     QCOMPARE(p.pixel(200, 0), lcl::clBlack); // the frame was drawn
     QVERIFY(!red(p, 200, 180));               // the ground line was not
-    QCOMPARE(w->Label10->text(), u"Label10"_qs);
+    QCOMPARE(w->Label10->text(), u"Label10"_s);
 }
 
 // Before the first plot there is no picture; the labels are drawn in the image's font,

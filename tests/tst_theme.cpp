@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Measured {
@@ -104,10 +106,10 @@ void TestTheme::readable_data()
     QTest::newRow("after a plot") << 2 << QString() << false;
     QTest::newRow("a throw after a plot") << 3 << QString() << false;
     // The other of the two styles the test runs under, a light and a dark one.
-    const QString style = QApplication::style()->name().compare(u"Fusion"_qs, Qt::CaseInsensitive) == 0
-                              ? u"Adwaita-Dark"_qs
-                              : u"Fusion"_qs;
-    for (const QString &change : {u"dark"_qs, u"light"_qs, u"window colours"_qs, style}) {
+    const QString style = QApplication::style()->name().compare(u"Fusion"_s, Qt::CaseInsensitive) == 0
+                              ? u"Adwaita-Dark"_s
+                              : u"Fusion"_s;
+    for (const QString &change : {u"dark"_s, u"light"_s, u"window colours"_s, style}) {
         const QByteArray name = change.toLatin1();
         QTest::addRow("%s, while open", name.data()) << 0 << change << true;
         QTest::addRow("%s, then a plot", name.data()) << 2 << change << true;
@@ -123,9 +125,9 @@ void TestTheme::readable()
     Window w;
     const auto switchTheme = [&] {
         const QColor before = QApplication::palette("QMenuBar").color(QPalette::Window);
-        if (change == u"dark"_qs || change == u"light"_qs) {
-            QApplication::setPalette(handMadePalette(change == u"dark"_qs));
-        } else if (change == u"window colours"_qs) {
+        if (change == u"dark"_s || change == u"light"_s) {
+            QApplication::setPalette(handMadePalette(change == u"dark"_s));
+        } else if (change == u"window colours"_s) {
             // Only what the program's own backgrounds take from the theme, so that their
             // palettes, which set those roles, do not change with it.
             QPalette palette = QApplication::palette();
@@ -180,7 +182,7 @@ void TestTheme::readable()
             const double wanted = index >= 0 || white || group == QPalette::Active ? 4.5 : 1;
             const QString where = QStringLiteral("%1 (colour group %2)").arg(label->objectName()).arg(group);
             QVERIFY2(m.background == background,
-                     qPrintable(where + u": background "_qs + m.background.name() + u", not "_qs + background.name()));
+                     qPrintable(where + u": background "_s + m.background.name() + u", not "_s + background.name()));
             // The theme's text colour wherever it reads well.
             const QColor themeText = theme.color(group, QPalette::WindowText);
             if (lcl::contrastRatio(themeText, background) >= 4.5)

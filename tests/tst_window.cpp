@@ -9,6 +9,8 @@
 
 #include "forms/placement.h"
 
+using namespace Qt::StringLiterals;
+
 class TestWindow : public QObject {
     Q_OBJECT
 
@@ -32,11 +34,11 @@ private slots:
 void TestWindow::window()
 {
     Window w;
-    QCOMPARE(w->windowTitle(), u"Бросание мяча в стенку"_qs);
+    QCOMPARE(w->windowTitle(), u"Бросание мяча в стенку"_s);
     QCOMPARE(w->pos(), QPoint(1, 538));
     QCOMPARE(w->size(), QSize(684, 406));
-    QCOMPARE(w->Label10->text(), u"Label10"_qs);
-    QCOMPARE(w->Label12->text(), u"Label12"_qs);
+    QCOMPARE(w->Label10->text(), u"Label10"_s);
+    QCOMPARE(w->Label12->text(), u"Label12"_s);
     QVERIFY(w->Image1->Picture().isNull());
 }
 
@@ -101,25 +103,25 @@ void TestWindow::controls_data()
     const auto row = [](const char *name, const char *kind, QRect r, const QString &text) {
         QTest::newRow(name) << QString::fromLatin1(name) << QByteArray(kind) << r << text;
     };
-    row("Label1", "QLabel", {18, 19, 34, 16}, u"V0  =  "_qs);
-    row("Label2", "QLabel", {18, 48, 35, 16}, u" A=     "_qs);
-    row("Label3", "QLabel", {19, 72, 33, 16}, u"S=      "_qs);
-    row("Label4", "QLabel", {19, 112, 33, 16}, u"H=     "_qs);
-    row("Edit1", "QLineEdit", {58, 18, 58, 23}, u""_qs);
-    row("Edit2", "QLineEdit", {58, 47, 58, 23}, u""_qs);
-    row("Edit3", "QLineEdit", {58, 72, 58, 23}, u""_qs);
-    row("Edit4", "QLineEdit", {59, 102, 57, 23}, u""_qs);
-    row("Label5", "QLabel", {128, 18, 23, 16}, u"М/с"_qs);
-    row("Label6", "QLabel", {127, 46, 25, 16}, u"град"_qs);
-    row("Label7", "QLabel", {127, 73, 25, 16}, u"м     "_qs);
-    row("Label8", "QLabel", {128, 103, 25, 16}, u"м     "_qs);
-    row("Button1", "QPushButton", {37, 146, 109, 47}, u"Бросок"_qs);
-    row("Label9", "QLabel", {10, 226, 30, 16}, u"L=     "_qs);
-    row("Label10", "QLabel", {48, 225, 41, 16}, u"Label10"_qs);
-    row("Label11", "QLabel", {158, 225, 28, 16}, u"м      "_qs);
-    row("Label12", "QLabel", {38, 277, 41, 16}, u"Label12"_qs);
-    row("Image1", "lcl::TImage", {195, 17, 400, 200}, u""_qs);
-    row("Button2", "QPushButton", {328, 240, 136, 46}, u"Траектория"_qs);
+    row("Label1", "QLabel", {18, 19, 34, 16}, u"V0  =  "_s);
+    row("Label2", "QLabel", {18, 48, 35, 16}, u" A=     "_s);
+    row("Label3", "QLabel", {19, 72, 33, 16}, u"S=      "_s);
+    row("Label4", "QLabel", {19, 112, 33, 16}, u"H=     "_s);
+    row("Edit1", "QLineEdit", {58, 18, 58, 23}, u""_s);
+    row("Edit2", "QLineEdit", {58, 47, 58, 23}, u""_s);
+    row("Edit3", "QLineEdit", {58, 72, 58, 23}, u""_s);
+    row("Edit4", "QLineEdit", {59, 102, 57, 23}, u""_s);
+    row("Label5", "QLabel", {128, 18, 23, 16}, u"М/с"_s);
+    row("Label6", "QLabel", {127, 46, 25, 16}, u"град"_s);
+    row("Label7", "QLabel", {127, 73, 25, 16}, u"м     "_s);
+    row("Label8", "QLabel", {128, 103, 25, 16}, u"м     "_s);
+    row("Button1", "QPushButton", {37, 146, 109, 47}, u"Бросок"_s);
+    row("Label9", "QLabel", {10, 226, 30, 16}, u"L=     "_s);
+    row("Label10", "QLabel", {48, 225, 41, 16}, u"Label10"_s);
+    row("Label11", "QLabel", {158, 225, 28, 16}, u"м      "_s);
+    row("Label12", "QLabel", {38, 277, 41, 16}, u"Label12"_s);
+    row("Image1", "lcl::TImage", {195, 17, 400, 200}, u""_s);
+    row("Button2", "QPushButton", {328, 240, 136, 46}, u"Траектория"_s);
 }
 
 void TestWindow::controls()
@@ -186,7 +188,7 @@ void TestWindow::enterPressesNothing()
         QTest::keyClick(edit, Qt::Key_Return);
         QTest::keyClick(edit, Qt::Key_Enter);
     }
-    QCOMPARE(w->Label10->text(), u"Label10"_qs);
+    QCOMPARE(w->Label10->text(), u"Label10"_s);
     QVERIFY(w->Image1->Picture().isNull());
 }
 
@@ -215,7 +217,7 @@ void TestWindow::keyPressesFocusedButton()
     w.type("20", "45", "30", "3");
     w->Button1->setFocus();
     QTest::keyClick(w->Button1, Qt::Key(key), modifiers);
-    QCOMPARE(w->Label10->text(), presses ? u"7.921"_qs : u"Label10"_qs);
+    QCOMPARE(w->Label10->text(), presses ? u"7.921"_s : u"Label10"_s);
     QVERIFY(w->Image1->Picture().isNull());
     w->Button2->setFocus();
     QTest::keyClick(w->Button2, Qt::Key(key), modifiers);

@@ -64,7 +64,7 @@ def top_level(app, name):
 
 def child(window, role, name=None, description=None):
     return pyatspi.findDescendant(
-        window, lambda a: a.getRoleName() == role and (name is None or a.name == name)
+        window, lambda a: a.getRole() == role and (name is None or a.name == name)
         and (description is None or a.description.startswith(description)))
 
 
@@ -101,23 +101,23 @@ if not keyboard:
 app_name, screenshot = args[0], args[1:]
 app = wait_for("the program is not on the accessibility bus", lambda: application(app_name))
 window = wait_for('no window captioned "%s" is shown' % CAPTION, lambda: top_level(app, CAPTION))
-if window.getRoleName() != "frame":
+if window.getRole() != pyatspi.ROLE_FRAME:
     fail("the window is a %s, not a frame" % window.getRoleName())
 print("window shown: frame " + window.name)
 
 for name, text in FIELDS.items():
-    edit = must(child(window, "text", name), "field named " + name)
+    edit = must(child(window, pyatspi.ROLE_TEXT, name), "field named " + name)
     if labels_of(edit) != [name]:
         fail("the field %s is labelled by %r, not by its caption" % (name, labels_of(edit)))
     edit.queryEditableText().setTextContents(text)
 print("fields labelled by their captions: " + ", ".join(FIELDS))
-picture = must(child(window, "image", "Траектория полёта", "Рисунок полёта мяча"), "image of the flight")
-notice = must(child(window, "notification", "Результат броска"), "notification of the results")
-drawn = must(child(window, "notification", "Рисунок «Траектория полёта»"), "notification of the picture")
+picture = must(child(window, pyatspi.ROLE_IMAGE, "Траектория полёта", "Рисунок полёта мяча"), "image of the flight")
+notice = must(child(window, pyatspi.ROLE_NOTIFICATION, "Результат броска"), "notification of the results")
+drawn = must(child(window, pyatspi.ROLE_NOTIFICATION, "Рисунок «Траектория полёта»"), "notification of the picture")
 
-press(must(child(window, "push button", "Бросок"), "button Бросок"))
-height = must(child(window, "label", description="Высота мяча у стенки"), "label of L")
-verdict = must(child(window, "label", description="Результат броска"), "label of the verdict")
+press(must(child(window, pyatspi.ROLE_PUSH_BUTTON, "Бросок"), "button Бросок"))
+height = must(child(window, pyatspi.ROLE_LABEL, description="Высота мяча у стенки"), "label of L")
+verdict = must(child(window, pyatspi.ROLE_LABEL, description="Результат броска"), "label of the verdict")
 wait_for(lambda: "L is %r, not 7.921" % height.name, lambda: height.name == "7.921")
 wait_for(lambda: "the verdict is %r, not перелет" % verdict.name, lambda: verdict.name == "перелет")
 wait_for("the results were not notified", lambda: seen("object:state-changed:showing", notice))
@@ -126,7 +126,7 @@ if notice.name != "L= 7.921 м перелет":
 print("Бросок: L=%s, %s; notified as %r" % (height.name, verdict.name, notice.name))
 pump()
 pressed = len(events)
-press(must(child(window, "push button", "Траектория"), "button Траектория"))
+press(must(child(window, pyatspi.ROLE_PUSH_BUTTON, "Траектория"), "button Траектория"))
 wait_for("the picture was not notified", lambda: seen("object:state-changed:showing", drawn, pressed))
 if drawn.description != SHOT:
     fail("the notification of the picture tells %r" % drawn.description)
@@ -136,22 +136,22 @@ print("Траектория: the picture is an %s named %r; notified as %r, %r"
 if subprocess.run(screenshot).returncode != 0:
     fail("the screenshot failed")
 
-must(child(window, "text", "V0, м/с"), "field V0").queryEditableText().setTextContents("abc")
-press(child(window, "push button", "Бросок"))
+must(child(window, pyatspi.ROLE_TEXT, "V0, м/с"), "field V0").queryEditableText().setTextContents("abc")
+press(child(window, pyatspi.ROLE_PUSH_BUTTON, "Бросок"))
 report = wait_for("no error report appeared", lambda: top_level(application(app_name), app_name))
-if report.getRoleName() != "alert":
+if report.getRole() != pyatspi.ROLE_ALERT:
     fail("the report is a %s, not an alert" % report.getRoleName())
 if not report.description.startswith(REPORT_START):
     fail("the report's description is %r" % report.description)
 if not report.getState().contains(pyatspi.STATE_MODAL):
     fail("the report is not modal")
-text = must(child(report, "text"), "text in the report")
+text = must(child(report, pyatspi.ROLE_TEXT), "text in the report")
 if not text.getState().contains(pyatspi.STATE_FOCUSABLE):
     fail("the report's text takes no focus")
-ok = must(child(report, "push button", "OK"), "OK in the report")
+ok = must(child(report, pyatspi.ROLE_PUSH_BUTTON, "OK"), "OK in the report")
 if keyboard:
     wait_for("the focus did not open on OK",
              lambda: any(e.detail1 == 1 for e in seen("object:state-changed:focused", ok)))
 print("error report: a modal alert, its message in its description%s; Cancel"
       % (", the focus on OK" if keyboard else ""))
-press(must(child(report, "push button", "Cancel"), "Cancel in the report"))
+press(must(child(report, pyatspi.ROLE_PUSH_BUTTON, "Cancel"), "Cancel in the report"))
