@@ -13,9 +13,12 @@
 #    real window on this machine's Xvfb (tests/realwindow.sh); Debian 13's lintian reads it,
 #    the build root's or this machine's (LINTIAN: build or host).
 #
-#   other-debian-run.sh BUILD_ROOT USER_ROOT OUT DEB|build REFERENCE_TOOL LINTIAN
+# The packages apt fetches for it are kept in ARCHIVES (a cache beside the user's root), so
+# that later runs install them without the archive.
+#
+#   other-debian-run.sh BUILD_ROOT USER_ROOT OUT DEB|build REFERENCE_TOOL LINTIAN ARCHIVES
 set -euo pipefail
-build_root=$1 user_root=$2 out=$3 deb=$4 reference=$5 lintian=$6
+build_root=$1 user_root=$2 out=$3 deb=$4 reference=$5 lintian=$6 archives=$7
 rel=${out#"$PWD"/}
 [ "$rel" != "$out" ] || { echo "other-debian-run.sh: $out is not inside the work tree" >&2; exit 2; }
 jobs=$(nproc)
@@ -85,7 +88,11 @@ echo "== the Debian 12 package, installed with apt into the user's root"
 enter user "$user_root"
 user=$merged
 cp "$deb" "$user/tmp/"
-in_root "$user" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basename "$deb")" >"$out/install.log" 2>&1 ||
+mkdir -p "$archives/partial"
+mount --bind "$archives" "$user/var/cache/apt/archives"
+# Runs at once take turns over the kept packages.
+flock "$archives/partial" chroot "$user" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q "/tmp/$(basename "$deb")" >"$out/install.log" 2>&1 ||
     { cat "$out/install.log" >&2; echo "FAIL: the package does not install" >&2; exit 1; }
 grep -E '^(Setting up|Unpacking) (ballthrow|libqt6core6)' "$out/install.log" || true
 in_root "$user" dpkg-query -W -f '${Package} ${Version}: ${Status}\n' ballthrow
