@@ -56,7 +56,7 @@ fi
 
 ballthrow=$(realpath "$1") work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in orca Xvfb xdotool dbus-run-session; do
+for tool in orca Xvfb xdotool xclip dbus-run-session; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: Orca's python3-pyatspi is missing" >&2; exit 77; }

@@ -4,8 +4,10 @@
 would, on whatever display it shows on, and checks what a reader is told: the window is a
 frame with its caption; each field is labelled by its caption and named with its unit; the
 picture is an image with a name and a description; "Бросок" with 20 45 30 3 shows L and
-the verdict and renews the notification of the results; "Траектория" renews that of the
-picture, which tells of the shot drawn, and then it runs SCREENSHOT; then abc and "Бросок"
+the verdict and tells of them (an announcement where Qt has it, else the notification of the
+results shown anew), and the status bar holds them; "Траектория" tells of the picture, whose
+description then says what it shows, the status bar holds that too, and then it runs
+SCREENSHOT; then abc and "Бросок"
 open the error report, a modal alert whose description is its message, whose text takes
 the focus, and whose focus opens on OK; Cancel answers it.
 
@@ -23,7 +25,7 @@ from gi.repository import GLib
 
 CAPTION = "Бросание мяча в стенку"
 FIELDS = {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"}
-SHOT = "Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м"
+RESULTS = "L= 7.921 м перелет"
 REPORT_START = '"abc" is an invalid float.'
 
 events = []
@@ -92,8 +94,17 @@ def seen(kind, source, since=0):
             and e.source.name == source.name]
 
 
+def told(notice, since=0):
+    """What NOTICE told a reader from the event SINCE on: the text of its announcements, or,
+    where Qt has none, its name and description as it was shown anew."""
+    said = [e.any_data for e in seen("object:announcement", notice, since)]
+    if seen("object:state-changed:showing", notice, since):
+        said.append(notice.name + (". " + notice.description if notice.description else ""))
+    return said
+
+
 pyatspi.Registry.registerEventListener(lambda e: events.append(e), "object:state-changed:showing",
-                                       "object:state-changed:focused")
+                                       "object:state-changed:focused", "object:announcement")
 args = sys.argv[1:]
 keyboard = args[0] != "--no-keyboard"
 if not keyboard:
@@ -114,25 +125,39 @@ print("fields labelled by their captions: " + ", ".join(FIELDS))
 picture = must(child(window, pyatspi.ROLE_IMAGE, "Траектория полёта", "Рисунок полёта мяча"), "image of the flight")
 notice = must(child(window, pyatspi.ROLE_NOTIFICATION, "Результат броска"), "notification of the results")
 drawn = must(child(window, pyatspi.ROLE_NOTIFICATION, "Рисунок «Траектория полёта»"), "notification of the picture")
+status = must(child(window, pyatspi.ROLE_STATUS_BAR), "status bar")
+# Orca explores what takes room (flat review): the status bar and the notices take none, so
+# the results are found once, in their labels.
+for hidden in (status, notice, drawn):
+    extents = hidden.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if extents.width or extents.height:
+        fail("the %s %r takes room on the window: %r" % (hidden.getRoleName(), hidden.name, extents))
 
 press(must(child(window, pyatspi.ROLE_PUSH_BUTTON, "Бросок"), "button Бросок"))
 height = must(child(window, pyatspi.ROLE_LABEL, description="Высота мяча у стенки"), "label of L")
 verdict = must(child(window, pyatspi.ROLE_LABEL, description="Результат броска"), "label of the verdict")
 wait_for(lambda: "L is %r, not 7.921" % height.name, lambda: height.name == "7.921")
 wait_for(lambda: "the verdict is %r, not перелет" % verdict.name, lambda: verdict.name == "перелет")
-wait_for("the results were not notified", lambda: seen("object:state-changed:showing", notice))
-if notice.name != "L= 7.921 м перелет":
-    fail("the notification reads %r" % notice.name)
-print("Бросок: L=%s, %s; notified as %r" % (height.name, verdict.name, notice.name))
+wait_for("the results were not told", lambda: told(notice))
+if told(notice) != [RESULTS]:
+    fail("the results were told as %r" % told(notice))
+if status.name != RESULTS:
+    fail("the status bar holds %r" % status.name)
+print("Бросок: L=%s, %s; told as %r, in the status bar" % (height.name, verdict.name, told(notice)))
 pump()
 pressed = len(events)
 press(must(child(window, pyatspi.ROLE_PUSH_BUTTON, "Траектория"), "button Траектория"))
-wait_for("the picture was not notified", lambda: seen("object:state-changed:showing", drawn, pressed))
-if drawn.description != SHOT:
-    fail("the notification of the picture tells %r" % drawn.description)
+wait_for("the picture was not told", lambda: told(drawn, pressed))
 # A round trip on the bus: the program has handled the press, and painted, before it answers.
-print("Траектория: the picture is an %s named %r; notified as %r, %r"
-      % (picture.getRoleName(), picture.name, drawn.name, drawn.description))
+flight = picture.description
+if not flight.startswith("Траектория поднимается"):
+    fail("the picture is described as %r" % flight)
+if told(drawn, pressed) != ["Рисунок «Траектория полёта». " + flight]:
+    fail("the picture was told as %r" % told(drawn, pressed))
+if status.name != RESULTS + ". Рисунок «Траектория полёта». " + flight:
+    fail("after the picture the status bar holds %r" % status.name)
+print("Траектория: the picture is an %s named %r described %r; told as %r, in the status bar"
+      % (picture.getRoleName(), picture.name, flight, told(drawn, pressed)))
 if subprocess.run(screenshot).returncode != 0:
     fail("the screenshot failed")
 

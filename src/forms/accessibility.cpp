@@ -39,6 +39,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new RoleAccessible(widget, QAccessible::AlertMessage);
     if (className == QLatin1String("lcl::TNotice"))
         return new RoleAccessible(widget, QAccessible::Notification);
+    if (className == QLatin1String("lcl::TStatusBar"))
+        return new RoleAccessible(widget, QAccessible::StatusBar);
     // A plain widget made a window (Qt's own windows, dialogs and main windows, have
     // their roles already).
     if (className == QLatin1String("QWidget") && widget->isWindow())
@@ -46,7 +48,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
-// A field entered with Tab selects its text, and Qt tells of that selection, and of the
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.4: a field entered with Tab selects its text, and Qt tells of that selection, and of the
 // caret, before it tells of the focus. A reader that learns of the caret first takes the
 // field as focused without saying so, and then says nothing of the focus: an empty field
 // would be entered in silence. An empty field has nothing to select, so it is given its
@@ -69,6 +72,7 @@ public:
         return true;
     }
 };
+#endif
 
 } // namespace
 
@@ -77,20 +81,19 @@ void installAccessibility()
     QAccessible::installFactory(factory);
 }
 
-void tellFocusFirst(QWidget *field)
+void tellFocusFirst([[maybe_unused]] QWidget *field)
 {
+    // Orca 48 on Qt 6.8 speaks an empty field entered with Tab as it is.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     field->installEventFilter(new FocusFirst(field));
+#endif
 }
 
 TNotice::TNotice(QWidget *parent, const QList<QWidget *> &controls)
     : QWidget(parent), controls_(controls)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    QRect where;
-    for (const QWidget *control : controls_)
-        where |= control->geometry();
-    setGeometry(where);
-    lower();
+    setGeometry(0, 0, 0, 0);
 }
 
 void TNotice::Renewed()
@@ -112,10 +115,40 @@ void TNotice::Renewed(const QString &description)
     tell();
 }
 
+QString TNotice::told() const
+{
+    const QString description = accessibleDescription();
+    return description.isEmpty() ? accessibleName() : accessibleName() + QStringLiteral(". ") + description;
+}
+
+// The one place that picks how a reader is told, by what the Qt in use offers.
 void TNotice::tell()
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // An announcement: on AT-SPI an object:announcement, which Orca 48 speaks as it comes.
+    QAccessibleAnnouncementEvent said(this, told());
+    QAccessible::updateAccessibility(&said);
+#else
+    // Qt 6.4 has no announcement. Of what it has, a notification shown without the focus
+    // moving is what Orca 43 reads out: its name, then its description.
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+#endif
+    // Windows: the means of its own (a UI Automation notification) goes here.
+}
+
+TStatusBar::TStatusBar(QWidget *parent, qsizetype panels) : QWidget(parent), panels_(panels)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+}
+
+void TStatusBar::SetPanelText(qsizetype panel, const QString &text)
+{
+    panels_[panel] = text;
+    QStringList shown = panels_;
+    shown.removeAll(QString());
+    setAccessibleName(shown.join(QStringLiteral(". ")));
 }
 
 } // namespace lcl
