@@ -23,20 +23,30 @@ def orca_version():
 
 
 ORCA = orca_version()
-# Where the two Orcas word the same thing differently: Orca 43 on Qt 6.4, Orca 48 on Qt 6.8.
-BUTTON = "push button" if ORCA < 48 else "button"
+
+
+def by_orca(orca43, orca48):
+    """Where the two Orcas say the same thing differently: Orca 43 (Debian 12, with Qt 6.4)
+    and Orca 48 (Debian 13, with Qt 6.8)."""
+    return orca43 if ORCA < 48 else orca48
+
+
+BUTTON = by_orca("push button", "button")
 
 # What Orca says at each step, utterance by utterance, after the keys of that step. PASTE
 # puts its text on the clipboard and presses Ctrl+V, Ctrl held until Orca has taken the
 # text's insertion (Orca takes the cause of an insertion from the keys held as it handles
 # it; a Ctrl let go first leaves it with none, and it says nothing).
+FLIGHT = ("Траектория поднимается до 10.2 м над отметкой 20.4 м, пересекает стенку на высоте 7.9 м, "
+          "ниже её верха (9 м), уходит за правый край рисунка на высоте 1.3 м")
 PASTE = object()
 # A pause longer than Orca's double press (half a second): the next key is pressed afresh,
 # not as the second press of the one before.
 FRESH = object()
 STEPS = [
     ("the window opens on V0", [],
-     ["Бросание мяча в стенку frame.", "V0, м/с text.", "Начальная скорость мяча."]),
+     [by_orca("Бросание мяча в стенку frame.", "Бросание мяча в стенку frame"), "V0, м/с text.",
+      "Начальная скорость мяча."]),
     ("Tab onto A, empty", ["Tab"], ["A, град text.", "Угол броска к горизонту."]),
     ("shift+Tab onto V0, empty", ["shift+Tab"], ["V0, м/с text.", "Начальная скорость мяча."]),
     ("20, Tab onto A, empty", ["2", "0", "Tab"], ["A, град text.", "Угол броска к горизонту."]),
@@ -46,25 +56,35 @@ STEPS = [
     ("Tab onto H, empty", ["Tab"], ["H, м text.", "Высота стенки."]),
     ("3, Tab onto Бросок", ["3", "Tab"],
      ["Бросок %s." % BUTTON, "Вычислить высоту мяча у стенки и результат броска."]),
-    ("Space on Бросок", ["space"], ["notification L= 7.921 м перелет."]),
+    # A notification on Qt 6.4, an announcement on Qt 6.8.
+    ("Space on Бросок", ["space"], by_orca(["notification L= 7.921 м перелет."], ["L= 7.921 м перелет"])),
     # Where am I: the button as on entering it, not the result.
     ("where am I on Бросок", ["KP_Enter"],
-     ["Бросок %s Вычислить высоту мяча у стенки и результат броска." % BUTTON]),
+     by_orca(["Бросок push button Вычислить высоту мяча у стенки и результат броска."],
+             ["Бросок button.", "Вычислить высоту мяча у стенки и результат броска."])),
     # Insert+KP_Enter says the window's title; twice, its status bar: the results again.
     ("the status bar", [FRESH, "Insert+KP_Enter", "Insert+KP_Enter"],
-     ["Бросание мяча в стенку", "L= 7.921 м перелет statusbar."]),
+     ["Бросание мяча в стенку", by_orca("L= 7.921 м перелет statusbar.", "L= 7.921 м перелет status bar")]),
     ("Tab onto Траектория", ["Tab"],
      ["Траектория %s." % BUTTON, "Нарисовать траекторию полёта мяча."]),
-    # The picture takes no focus; its notification names it and tells what it shows.
+    # The picture takes no focus; its notification names it and tells what it shows, or
+    # the announcement says both.
     ("Space on Траектория", ["space"],
-     ["notification Рисунок «Траектория полёта»",
-      "Траектория поднимается до 10.2 м над отметкой 20.4 м, пересекает стенку на высоте 7.9 м, "
-      "ниже её верха (9 м), уходит за правый край рисунка на высоте 1.3 м."]),
-    # The text as Tab selects it, then the field and its line; Qt 6.4 gives the line's
-    # attribute runs one character short, so the line lacks its last character.
+     by_orca(["notification Рисунок «Траектория полёта»", FLIGHT + "."],
+             ["Рисунок «Траектория полёта». " + FLIGHT + "."])),
+    # Flat review (numeric keypad, Num Lock off): the line of the focus, the line above it,
+    # then down two lines: the results read once, L on its line and the verdict on the next.
+    ("flat review: the line of Траектория", ["KP_Up"], ["Траектория"]),
+    ("flat review: the line above", ["KP_Home"], ["L= 7.921 м"]),
+    ("flat review: the line below", ["KP_Prior"], ["Траектория"]),
+    ("flat review: the next line below", [FRESH, "KP_Prior"], ["перелет"]),
+    # Orca 43 on Qt 6.4: the text as Tab selects it, then the field and its line; Qt 6.4 gives
+    # the line's attribute runs one character short, so the line lacks its last character.
     ("Tab onto V0, filled", ["Tab"],
-     ["20", "selected", "V0, м/с text.", "2 selected.", "Начальная скорость мяча."]),
-    ("abc in V0", ["ctrl+a", "a", "b", "c"], ["entire document selected", "Selection deleted."]),
+     by_orca(["20", "selected", "V0, м/с text.", "2 selected.", "Начальная скорость мяча."],
+             ["V0, м/с text.", "20 selected.", "Начальная скорость мяча."])),
+    ("abc in V0", ["ctrl+a", "a", "b", "c"],
+     by_orca(["entire document selected", "Selection deleted."], ["Text unselected."])),
     ("shift+Tab onto Траектория", ["shift+Tab"],
      ["Траектория %s." % BUTTON, "Нарисовать траекторию полёта мяча."]),
     ("shift+Tab onto Бросок", ["shift+Tab"],
@@ -80,7 +100,7 @@ STEPS = [
 SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)$")
 # An utterance that runs on over several lines ends with its quote and, often, the voice.
 # Orca 48 writes a space before the voice.
-END = re.compile(r"(.*)' ?(\{.*\})?$")
+END = re.compile(r"(.*)' ?(\[?\{.*\}\]?)?$")
 INDENT = " " * 18
 
 

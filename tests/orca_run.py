@@ -1,13 +1,18 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Runs Orca with its debug output in DEBUG_FILE, written line by line: Orca opens the file
-block-buffered, and what is buffered is lost when it is ended.
+block-buffered, and what is buffered is lost when it is ended. Orca refuses to start while
+another Orca of the same user runs anywhere on the machine (it asks pgrep); it is shown only
+those of its own D-Bus session, as its message ("already running for this session") says,
+so that two sessions on one machine each have theirs.
 
     orca_run.py DEBUG_FILE ORCA_OPTIONS...
 """
 import builtins
+import os
 import runpy
 import shutil
+import subprocess
 import sys
 
 debug_file = sys.argv[1]
@@ -21,5 +26,28 @@ def open_line_buffered(file, mode="r", *args, **kwargs):
 
 
 builtins.open = open_line_buffered
+
+real_popen = subprocess.Popen
+session = os.environ.get("DBUS_SESSION_BUS_ADDRESS", "").encode()
+
+
+def in_this_session(pid):
+    try:
+        with real_open("/proc/%s/environ" % pid, "rb") as f:
+            return b"DBUS_SESSION_BUS_ADDRESS=" + session in f.read().split(b"\0")
+    except OSError:
+        return False
+
+
+def popen_this_session(args, *rest, **kwargs):
+    if isinstance(args, str) and args.startswith("pgrep ") and args.endswith(" -x orca"):
+        pids = real_popen(args, *rest, **kwargs).communicate()[0].split()
+        mine = [p.decode() for p in pids if in_this_session(p.decode())]
+        return real_popen(["printf", "%s\\n"] + mine if mine else ["true"], *rest,
+                          **dict(kwargs, shell=False))
+    return real_popen(args, *rest, **kwargs)
+
+
+subprocess.Popen = popen_this_session
 sys.argv = ["orca", "--debug-file", debug_file] + sys.argv[2:]
 runpy.run_path(shutil.which("orca"), run_name="__main__")
