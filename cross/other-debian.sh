@@ -5,7 +5,7 @@
 # own Debian archive, the same suites under the other release's name, and kept in the
 # cache, keyed by the release and the list of packages:
 #   the build root   everything ./test installs for the suite (TEST_PACKAGES), where the
-#                    program is built and its whole suite runs; about 3 minutes and 2.5 GB
+#                    program is built and its whole suite runs; about 4 minutes and 2 GB
 #   the user's root  Debian 13 with apt and nothing else, where the Debian 12 package is
 #                    installed as a user installs it, with the archive's lists kept
 # shellcheck shell=bash
