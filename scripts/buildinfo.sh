@@ -28,7 +28,13 @@ write_buildinfo() { # dir name arch admindir extra files... -- packages...
     (cd "$tmp" && env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" \
         DEB_HOST_ARCH="$arch" dpkg-genbuildinfo --build=any --admindir="$admindir" -u"$dir" -O) >"$tmp/out" ||
         { rm -rf "$tmp"; echo "dpkg-genbuildinfo failed for $name" >&2; return 1; }
-    grep -v -e '^Build-Date: ' -e '^Build-Path: ' "$tmp/out" >"$dir/$name.buildinfo"
+    # Build-Tainted-By reads this machine's own folders (/usr/local and the like): for a
+    # build in a root of its own it would tell of the wrong machine, so it is left out there.
+    local tainted=1
+    [ "$admindir" = /var/lib/dpkg ] || tainted=0
+    awk -v tainted="$tainted" '
+        /^[^ ]/ { skip = ($1 == "Build-Date:" || $1 == "Build-Path:" || (!tainted && $1 == "Build-Tainted-By:")) }
+        !skip' "$tmp/out" >"$dir/$name.buildinfo"
     [ -z "$extra" ] || printf '%s\n' "$extra" >>"$dir/$name.buildinfo"
     rm -rf "$tmp"
     grep -q '^Installed-Build-Depends:' "$dir/$name.buildinfo" ||
