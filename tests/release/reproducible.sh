@@ -95,14 +95,21 @@ compare() {
     fi
     echo "the same bytes twice: ${2//,/, }"
 }
+# Each package and the Windows files come with what they were built with.
+check_buildinfo() {
+    local built
+    built=$(find "$store" -path '*/build/out/SHA256SUMS' -print -quit)
+    [ -n "$built" ] || { echo "FAIL: reprotest kept no build/out in $store" >&2; exit 1; }
+    bash tests/release/buildinfo.sh "${built%/SHA256SUMS}"
+}
 case "$part" in
-source,amd64 | windows) compare "$part" "$part" ;;
+source,amd64 | windows) compare "$part" "$part"; check_buildinfo ;;
 # The arm64 leg builds in its cached root seen through an overlay mounted in the work tree,
 # and mounts /proc there. Neither works in two of reprotest's variations, so this run
 # varies everything else: file order (the kernel's overlay takes no upper layer on
 # disorderfs' FUSE file system) and host and domain name (reprotest sets them in a user
 # namespace, unshare -r, where /proc cannot be mounted).
-arm64) compare arm64 arm64 --vary=-fileordering,-domain_host ;;
+arm64) compare arm64 arm64 --vary=-fileordering,-domain_host; check_buildinfo ;;
 esac
 [ "$part" = signed ] || exit 0
 
