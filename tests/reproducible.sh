@@ -33,9 +33,9 @@ else
     echo "the Windows files are not compared: no static Qt for Windows cached (cross/run windows-gui builds it)"
 fi
 . cross/arm64-root.sh
-arm64_root_path # sets arm64_root
+arm_root_path arm64 # sets arm_root
 arm64=
-if [ "$(id -u)" = 0 ] && [ -f "$arm64_root.done" ]; then
+if [ "$(id -u)" = 0 ] && [ -f "$arm_root.done" ]; then
     arm64=arm64
 else
     echo "the arm64 package is not compared: no arm64 build root cached, or not root (cross/run arm64-gui makes it)"
