@@ -8,7 +8,7 @@
 #include "forms/image.h"
 #include "numtext/numtext.h"
 #include "plot/plot.h"
-#include "original_plot.h"
+#include "plain_picture.h"
 #include "unit1/unit1.h"
 
 #include <QFont>
@@ -61,30 +61,25 @@ void BM_DisplayRule(benchmark::State &state)
 }
 BENCHMARK(BM_DisplayRule);
 
-void BM_Plot(benchmark::State &state)
+// One picture drawn over and over on the same canvas.
+template <class Canvas, void (*draw)(Canvas &, double, double, double, double)>
+void drawOver(benchmark::State &state)
 {
     QImage picture(400, 200, QImage::Format_RGB32);
     picture.fill(lcl::clWhite);
-    lcl::TCanvas canvas(picture, QFont());
+    Canvas canvas(picture, QFont());
     for (auto _ : state) {
-        plot::drawThrow(canvas, 20, 45, 30, 3);
+        draw(canvas, 20, 45, 30, 3);
         benchmark::ClobberMemory();
     }
 }
+
+void BM_Plot(benchmark::State &state) { drawOver<lcl::TCanvas, plot::drawThrow>(state); }
 BENCHMARK(BM_Plot);
 
-// The same plot with the plain canvas and plot of reference/original_plot.h (each label
-// painted with a QPainter of its own), measured in the same run for the ratio.
-void BM_PlotPlain(benchmark::State &state)
-{
-    QImage picture(400, 200, QImage::Format_RGB32);
-    picture.fill(lcl::clWhite);
-    original::TCanvas canvas(picture, QFont());
-    for (auto _ : state) {
-        original::drawThrow(canvas, 20, 45, 30, 3);
-        benchmark::ClobberMemory();
-    }
-}
+// The same picture rendered plainly from its rules (tests/reference/plain_picture.h: each
+// label painted with a QPainter of its own), measured in the same run for the ratio.
+void BM_PlotPlain(benchmark::State &state) { drawOver<plain::Canvas, plain::drawThrow>(state); }
 BENCHMARK(BM_PlotPlain);
 
 // The floor of any plot: filling the picture once.

@@ -25,7 +25,8 @@ xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$out"' EXIT
 for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
 [ -s "$out/display" ] || { echo "Xvfb gave no display number within 10 s" >&2; exit 1; }
-export DISPLAY=":$(cat "$out/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$out/runtime"
+DISPLAY=":$(cat "$out/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$out/runtime"
 mkdir -m 700 "$out/runtime"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

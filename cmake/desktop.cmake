@@ -5,27 +5,10 @@
 # for them, the Windows resources, and the Debian package.
 include(GNUInstallDirs)
 
+# The sizes the icon is rendered in (resources/render-icons.sh); the window's own icon takes
+# the small ones (src/forms/CMakeLists.txt).
 set(BALLTHROW_ICON_SIZES 16 32 48 64 128 256)
-# The window's own icon needs only the small sizes: the window manager gets every size the
-# program holds at each start, and the large ones cost milliseconds there. Menus and
-# launchers take the larger ones from the installed theme icons.
-set(BALLTHROW_WINDOW_ICON_SIZES 16 32 48 64)
 set(res ${PROJECT_SOURCE_DIR}/resources)
-
-# The window icon, from the same renders the desktop gets, as their raw RGBA pixels
-# (resources/render-icons.sh) stored uncompressed: the program wraps them in images as they
-# lie in the binary, with no PNG to decode at start-up. The library carries it, so the
-# tests' windows have it too.
-set(icon_files)
-foreach(size IN LISTS BALLTHROW_WINDOW_ICON_SIZES)
-    list(APPEND icon_files ${res}/icons/ballthrow-${size}.rgba)
-endforeach()
-qt_add_resources(ballthrow_forms ballthrow_icons PREFIX /icons BASE ${res}/icons FILES ${icon_files}
-                 OPTIONS --no-compress)
-# The start-up loads exactly these: the list is written only above.
-list(JOIN BALLTHROW_WINDOW_ICON_SIZES "," window_icon_sizes)
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/forms/application.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/src/forms
-             APPEND PROPERTY COMPILE_DEFINITIONS BALLTHROW_WINDOW_ICON_SIZES=${window_icon_sizes})
 
 # The program links only libraries from the system's own folders: the installed binary
 # needs no search path of its own (Debian's policy asks for none).

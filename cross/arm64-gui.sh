@@ -8,7 +8,7 @@
 # the cross compiler and packaged (cpack, its dependencies from dpkg-shlibdeps), and the
 # package installed with dpkg, which checks those dependencies; then the installed program
 # runs in the root under qemu-aarch64 (qemu-arm) as a real window on this machine's Xvfb
-# (tests/realwindow.sh), compared with the in-process rendering of this machine's own
+# (tests/session/realwindow.sh), compared with the in-process rendering of this machine's own
 # program under a Russian locale. lintian and hardening-check read the package.
 #
 #   arm64-gui.sh arm64|armhf ROOT OUT REFERENCE_TOOL QT_HOST_CMAKE_DIR LOCALE
@@ -50,7 +50,7 @@ in_root cmake --build "/src/$rel/build" --parallel "$jobs"
 echo "== cpack -G DEB"
 in_root cpack -G DEB --config "/src/$rel/build/CPackConfig.cmake" -B "/src/$rel/cpack" >"$out/cpack.log"
 debs=("$out"/cpack/ballthrow_*_"$arch".deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single ballthrow_*_$arch.deb" >&2; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then echo "FAIL: cpack made no single ballthrow_*_$arch.deb" >&2; exit 1; fi
 deb=$out/$(basename "${debs[0]}")
 cp "${debs[0]}" "$deb"
 dpkg-deb -f "$deb" Package Version Architecture Depends
@@ -68,7 +68,7 @@ printf '#!/bin/sh\nexec chroot "%s" %s /usr/bin/ballthrow "$@"\n' "$merged" "$qe
 chmod +x "$out/bin/ballthrow"
 for case in picture keyboard error-escape error-ok position-1920x1080 position-1366x768; do
     echo "-- $case"
-    REALWINDOW_LOCALE=$locale bash tests/realwindow.sh "$case" "$out/bin/ballthrow" "$reference" "$out/realwindow/$case"
+    REALWINDOW_LOCALE=$locale bash tests/session/realwindow.sh "$case" "$out/bin/ballthrow" "$reference" "$out/realwindow/$case"
 done
 
 echo "== lintian, hardening-check"
@@ -76,7 +76,7 @@ echo "== lintian, hardening-check"
 # hardening-check sets only LANG.
 export LC_ALL=C.UTF-8
 unset LANGUAGE
-bash tests/lintian.sh "$deb"
+bash tests/package/lintian.sh "$deb"
 dpkg-deb -x "$deb" "$out/unpacked"
 # hardening-check cannot disassemble ARM, so it reports the stack-clash probes as unknown,
 # and its control-flow check is x86's. The arm64 marking (BTI and PAC) is the AND of every

@@ -8,6 +8,7 @@
 # host's Qt and MPFR versions and the list of packages; the machine's own package database
 # is not touched. About 2 minutes and 1.2 GB, once for each architecture.
 # shellcheck shell=bash
+# shellcheck disable=SC2154 # cache, source_dir and qt_host_cmake are cross/run's
 
 # The Debian architectures a root is made for, and their cross compilers' triplets.
 declare -A arm_triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)

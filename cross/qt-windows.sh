@@ -6,6 +6,7 @@
 # hash of the options and the compiler; about 3,500 CPU-seconds to build
 # (13 minutes with 10 jobs on 15 cores; an estimated half hour on 2).
 # shellcheck shell=bash
+# shellcheck disable=SC2154 # cache, source_dir and qt_host_cmake are cross/run's
 
 qt_options=(
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release

@@ -39,6 +39,7 @@ source_version() {
 # -security), as apt itself reads the sources (either format); other repositories left
 # out. Needs apt's lists, which `apt-get update` fetches.
 debian_archive() { # type
+    # shellcheck disable=SC2016 # apt-get's own placeholders
     apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
         sort -u | awk -v type="$1" '
             { key = $1 " " $2; if (!(key in parts)) order[n++] = key; parts[key] = parts[key] " " $3 }
@@ -48,8 +49,9 @@ debian_archive() { # type
 # Fetches Debian's source package NAME at VERSION through a private apt configuration with
 # deb-src lines made from the machine's own archive (its apt setup is left as it is) and
 # unpacks it, Debian's patches applied, into $cache/src/NAME-VERSION (without the epoch);
-# sets `source_dir` to that folder. SKIPPED when the archive cannot be reached or no longer
-# holds that version; fails when fetching or unpacking what it holds fails.
+# sets `source_dir` to that folder. SKIPPED when the archive cannot be reached, no longer
+# holds that version or does not serve one of its files; fails when fetching or unpacking
+# what it serves fails.
 fetch_source() { # name version
     local name=$1 version=$2
     source_dir=$cache/src/$1-${2#*:}
@@ -70,7 +72,19 @@ fetch_source() { # name version
         grep -qx "Version: $version" <<<"$held" || skip "the Debian archive no longer holds the source of $name $version"
         local dl=$cache/src/download
         rm -rf "$dl" "$source_dir" && mkdir -p "$dl"
-        (cd "$dl" && apt-get "${opts[@]}" source -qq --download-only "$name=$version" >&2)
+        # A file the archive lists but does not serve (404) is a source that cannot be had;
+        # any other failure of the download fails.
+        local log missing
+        rc=0 # its messages (stderr) kept, its output on stderr
+        log=$(cd "$dl" && apt-get "${opts[@]}" source -qq --download-only "$name=$version" 3>&2 2>&1 1>&3) || rc=$?
+        [ -z "$log" ] || echo "$log" >&2
+        if [ "$rc" != 0 ]; then
+            missing=$(sed -nE 's|^[EW]: Failed to fetch ([^ ]*/)?([^ /]+) +404 .*|\2|p' <<<"$log" | paste -sd ' ')
+            rm -rf "$dl"
+            [ -z "$missing" ] || skip "the Debian archive does not serve $missing of the source $name $version (404)"
+            echo "fetching the source of $name $version failed (apt-get source: exit $rc)" >&2
+            return 1
+        fi
         dpkg-source --no-check -x "$dl"/*.dsc "$source_dir" >/dev/null
         # dpkg-source copies the upstream tarball beside the folder it unpacks into.
         rm -rf "$dl" "$cache/src/${name}_"*.orig.tar.*

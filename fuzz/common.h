@@ -38,22 +38,6 @@ inline std::uint64_t ulpsBetween(double a, double b)
                  : static_cast<std::uint64_t>(y) - static_cast<std::uint64_t>(x);
 }
 
-inline std::string utf8(char32_t c)
-{
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
-
 [[noreturn]] inline void fail(const char *what, const std::string &text, const std::string &detail = {})
 {
     std::string shown;

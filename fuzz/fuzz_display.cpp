@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!std::isfinite(value))
         return 0;
     const numtext::Separators sep = fuzz::separators(size > 8 ? data[8] : 0);
-    const std::string d = fuzz::utf8(sep.decimal);
+    const std::string d = numtext::utf8(sep.decimal);
 
     const std::string text = numtext::floatToStr(value, sep);
     const std::string plain = withPoint(text, d);

@@ -30,9 +30,9 @@ struct Expected {
 Expected expected(const std::string &text, const numtext::Separators &sep)
 {
     Expected e;
-    const std::string d = fuzz::utf8(sep.decimal);
+    const std::string d = numtext::utf8(sep.decimal);
     if (sep.thousands != U'\0' && sep.thousands != sep.decimal
-        && text.find(fuzz::utf8(sep.thousands)) != std::string::npos)
+        && text.find(numtext::utf8(sep.thousands)) != std::string::npos)
         return e;
     if (sep.decimal != U'.' && text.find('.') != std::string::npos)
         return e;

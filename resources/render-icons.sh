@@ -8,7 +8,7 @@
 # Needs rsvg-convert (librsvg2-bin) and ImageMagick (imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")"
-sizes=(16 32 48 64 128 256)
+read -ra sizes <<<"$(sed -n 's/^set(BALLTHROW_ICON_SIZES \(.*\))$/\1/p' ../cmake/desktop.cmake)"
 # ImageMagick 7 calls itself magick; Debian's 6 also installs a versioned convert.
 im=$(command -v magick || command -v convert-im6.q16 || command -v convert)
 mkdir -p icons
@@ -19,8 +19,9 @@ for n in "${sizes[@]}"; do
 done
 # The ICO writer stores the 256 pixel image as PNG and the smaller ones as bitmaps.
 "$im" "${pngs[@]}" ballthrow.ico
-# The window's own sizes (BALLTHROW_WINDOW_ICON_SIZES in cmake/desktop.cmake) also as raw
+# The window's own sizes (BALLTHROW_WINDOW_ICON_SIZES in src/forms/CMakeLists.txt) also as raw
 # 8-bit RGBA, which the program wraps as they are (QImage::Format_RGBA8888).
-for n in $(sed -n 's/^set(BALLTHROW_WINDOW_ICON_SIZES \(.*\))$/\1/p' ../cmake/desktop.cmake); do
+# shellcheck disable=SC2013 # the sizes, one word each
+for n in $(sed -n 's/^set(BALLTHROW_WINDOW_ICON_SIZES \(.*\))$/\1/p' ../src/forms/CMakeLists.txt); do
     "$im" "icons/ballthrow-$n.png" -depth 8 "RGBA:icons/ballthrow-$n.rgba"
 done

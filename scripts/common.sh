@@ -1,16 +1,40 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared by ./run and ./test: say each step, install missing Debian packages.
+# Shared by ./run, ./test, the scripts and the tests' drivers: say each step, install
+# missing Debian packages, and the one rule for skipping.
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # BUILD_PACKAGES and FUZZ_PACKAGES are for the scripts that source this
 
 step() { printf '\n==> %s\n' "$*"; }
 
-# Says SKIPPED and ends the run successfully: for a tool or a source that cannot be had.
-# Never call it in a subshell (a command substitution, a pipeline), where it would end
-# only that.
+# The skip rule: a check skips only when a tool or a source cannot be had, and says which.
+# A tool that is there but fails to start, or a step that fails, fails the check.
+# skip says "SKIPPED: WHY" and exits 77, CTest's SKIP_RETURN_CODE for every test; any
+# other caller sees a run that did not do its work. Never call it in a subshell (a command
+# substitution, a pipeline), where it would end only that.
+skip_code=77
 skip() {
     echo "SKIPPED: $*"
-    exit 0
+    exit "$skip_code"
+}
+
+# Skips unless each command named is installed (on PATH, or a path that can be run).
+need_commands() { # command...
+    local c
+    for c in "$@"; do
+        command -v "$c" >/dev/null || skip "$c is not installed"
+    done
+}
+
+# Runs COMMAND every tenth of a second until it succeeds, for at most SECONDS: a wait on
+# the event itself with a deadline, never a fixed sleep. Fails when the deadline passes.
+wait_until() { # seconds command...
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
 }
 
 installed() { # package
@@ -67,10 +91,11 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core libmpfr-dev)
 FUZZ_PACKAGES=(clang libclang-rt-dev libre2-dev)
 
 build() { # preset [target...]
-    local preset=$1
+    local preset=$1 targets=()
     shift
+    [ $# -eq 0 ] || targets=(--target "$@")
     step "configuring ($preset)"
     cmake --preset "$preset" >/dev/null
     step "building ($preset${*:+: $*})"
-    cmake --build --preset "$preset" --parallel "$(nproc)" ${*:+--target "$@"}
+    cmake --build --preset "$preset" --parallel "$(nproc)" "${targets[@]}"
 }

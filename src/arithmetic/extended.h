@@ -23,7 +23,7 @@
 
 #include "long_double.h"
 
-// The build sets it (src/CMakeLists.txt); a build of its own (fuzz/) gets the same choice.
+// The build sets it (src/arithmetic/CMakeLists.txt); without it, the same choice.
 #if !defined(BALLTHROW_PORTABLE_EXTENDED)
 #define BALLTHROW_PORTABLE_EXTENDED (!BALLTHROW_LONG_DOUBLE_IS_X87)
 #endif

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether long double is the x87 80-bit extended format (a 64-bit significand and a 15-bit
 // exponent): the one place this is decided. The build asks this header too
-// (src/CMakeLists.txt), so the code and the build cannot disagree.
+// (src/arithmetic/CMakeLists.txt), so the code and the build cannot disagree.
 #pragma once
 
 #include <cfloat>

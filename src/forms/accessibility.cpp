@@ -103,19 +103,44 @@ void TNotice::Renewed()
             line << label->text().simplified();
     }
     setAccessibleName(line.join(u' '));
-    tell();
+    tell(accessibleName());
 }
 
 void TNotice::Renewed(const QString &description)
 {
     setAccessibleDescription(description);
-    tell();
+    // Said in one go where a reader is sent one text: the name, then what it shows.
+    tell(accessibleName() + QStringLiteral(". ") + description);
 }
 
-void TNotice::tell()
+// A reader that reads notifications as AT-SPI tells of them (Orca) reads a notification
+// shown anew, name and description; one that is sent a text is sent SAID.
+void TNotice::tell(const QString &said)
 {
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+    announce(this, said);
+}
+
+// --- Announcements -------------------------------------------------------------------------
+// What each system's readers are sent for a text to be said at once.
+//
+// Windows (UI Automation): Qt 6.4's bridge raises a UI Automation notification
+// (UiaRaiseNotificationEvent: kind Other, processing ImportantMostRecent, the text as its
+// display string) for a value change whose value is a string, on any object; Narrator and
+// NVDA read a notification from the foreground program. Qt 6.4 has no announcement event,
+// and its bridge raises nothing for a notification shown or a name changed.
+// Linux (AT-SPI): nothing here; Orca reads the notice shown anew (TNotice::tell), and Qt
+// warns of a value change on an object without a value.
+void announce(QWidget *where, const QString &text)
+{
+#ifdef Q_OS_WIN
+    QAccessibleValueChangeEvent said(where, text);
+    QAccessible::updateAccessibility(&said);
+#else
+    Q_UNUSED(where)
+    Q_UNUSED(text)
+#endif
 }
 
 } // namespace lcl

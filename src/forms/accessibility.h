@@ -13,6 +13,11 @@ namespace lcl {
 // Lets the accessibility bus see the roles above; called once, with the application.
 void installAccessibility();
 
+// Has a reader say TEXT at once, as WHERE's, without the focus moving: what a notice or the
+// error report tells of, on the systems whose readers are told of it this way (see
+// accessibility.cpp); elsewhere it does nothing.
+void announce(QWidget *where, const QString &text);
+
 // Has a reader told of an empty field's focus when Tab enters it (see accessibility.cpp).
 void tellFocusFirst(QWidget *field);
 
@@ -34,7 +39,7 @@ public:
     void Renewed(const QString &description);
 
 private:
-    void tell();
+    void tell(const QString &said);
 
     QList<QWidget *> controls_;
 };

@@ -11,14 +11,16 @@
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QResource>
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #ifndef BALLTHROW_WINDOW_ICON_SIZES
-#error "BALLTHROW_WINDOW_ICON_SIZES comes from cmake/desktop.cmake, with the icons it names"
+#error "BALLTHROW_WINDOW_ICON_SIZES comes from src/forms/CMakeLists.txt, with the icons it names"
 #endif
 
 namespace lcl {
@@ -60,7 +62,7 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     // The icon as drawn for each size, so that the small ones stay sharp; the sizes are the
-    // ones the resources hold (cmake/desktop.cmake says which and why). Each is the render's
+    // ones the resources hold (src/forms/CMakeLists.txt says which and why). Each is the render's
     // raw RGBA pixels, stored uncompressed: the image wraps them where they lie, with
     // nothing to decode and no image format plugin loaded (what that saves at start-up:
     // bench/README.md).
@@ -91,18 +93,74 @@ QString TApplication::Title() const
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
+namespace {
+
+// The report's words for an error.
+std::string messageOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const arithmetic::Error &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+// The same, where nothing may be allocated; what() stops at a NUL.
+const char *bareMessageOf(const std::exception_ptr &error) noexcept
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+// Any answer but OK kills the program there and then, as the report says: nothing runs
+// after it, not even the rest of the event that failed.
+void endUnlessOk(bool ok)
+{
+    if (!ok) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+}
+
+} // namespace
+
 void TApplication::Dispatch(const std::function<void()> &handler) noexcept
 {
     const arithmetic::FloatMode mode;
+    std::exception_ptr error;
     try {
         handler();
-    } catch (const arithmetic::Error &e) {
-        ShowException(e.message());
-    } catch (const std::exception &e) {
-        ShowException(e.what());
     } catch (...) {
-        ShowException("Unknown error");
+        error = std::current_exception();
     }
+    if (!error)
+        return;
+    // The report allocates, and shows a dialog: should that fail in turn (out of memory,
+    // say), a plain message box with the same text and answers takes its place.
+    try {
+        ShowException(messageOf(error));
+        return;
+    } catch (...) {
+    }
+    try {
+        ShowPlainException(messageOf(error));
+        return;
+    } catch (...) {
+    }
+    // Nothing can be shown: the message goes to the standard error, and the program ends.
+    std::fputs(bareMessageOf(error), stderr);
+    std::fputs("\n", stderr);
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
 }
 
 QString TApplication::reportText(const std::string &message)
@@ -125,12 +183,16 @@ QString TApplication::reportText(const std::string &message)
 void TApplication::ShowException(const std::string &message)
 {
     ErrorReport box(Title(), reportText(message), mainForm_);
-    // Any answer but OK kills the program there and then, as the report says: nothing runs
-    // after it, not even the rest of the event that failed.
-    if (box.exec() != QDialog::Accepted) {
-        std::fflush(nullptr);
-        std::_Exit(0);
-    }
+    endUnlessOk(box.exec() == QDialog::Accepted);
+}
+
+void TApplication::ShowPlainException(const std::string &message)
+{
+    QMessageBox box(QMessageBox::Critical, Title(), reportText(message),
+                    QMessageBox::Ok | QMessageBox::Cancel, mainForm_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    endUnlessOk(box.exec() == QMessageBox::Ok);
 }
 
 } // namespace lcl

@@ -37,8 +37,6 @@ public:
     // Shows the main window and runs the event loop until it is closed.
     int Run();
 
-    QWidget *MainForm() const { return mainForm_; }
-
     // The decimal and thousands separators of the user's locale, read at start-up; what
     // the window reads its fields and writes its captions with. A test may set its own.
     const numtext::Separators &UserSeparators() const noexcept { return userSeparators_; }
@@ -48,11 +46,15 @@ public:
     QString Title() const;
 
     // Runs a handler as a click dispatch does: whatever escapes it ends up in the report.
+    // Should the report itself fail, a plain message box says the same; should that fail
+    // too, the message goes to the standard error and the process ends with exit code 1.
     void Dispatch(const std::function<void()> &handler) noexcept;
 
     // The modal error report. OK returns; every other answer ends the process at once with
     // exit code 0.
     void ShowException(const std::string &message);
+    // The same text and answers in a plain message box, which needs less to be shown.
+    void ShowPlainException(const std::string &message);
 
     // The report's text for a message.
     static QString reportText(const std::string &message);

@@ -3,6 +3,8 @@
 
 #include "errorreport.h"
 
+#include "accessibility.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
@@ -100,6 +102,18 @@ void ErrorReport::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+// The first time the report is the active window, once the focus is in it: a reader
+// that says the newly focused button first, cutting short what it was saying, then says
+// the message.
+void ErrorReport::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !announced_) {
+        announced_ = true;
+        QMetaObject::invokeMethod(this, [this] { announce(this, text_); }, Qt::QueuedConnection);
+    }
+}
+
 // The text's own Ctrl+C would copy nothing when nothing is selected.
 bool ErrorReport::eventFilter(QObject *watched, QEvent *event)
 {
@@ -142,7 +156,7 @@ void ErrorReport::fitToScreen()
     natural += int(std::ceil(2 * doc.documentMargin())) + 1;
     const int widest = std::max(metrics.averageCharWidth() * 20,
                                 std::min(metrics.averageCharWidth() * 80, free.width() - rest.width() - scrollBar));
-    int width = std::min(natural, widest);
+    const int width = std::min(natural, widest);
     doc.setTextWidth(width);
     int height = int(std::ceil(doc.size().height()));
     const int highest = std::max(metrics.height() * 2, free.height() - rest.height() - titleBar);
@@ -150,7 +164,6 @@ void ErrorReport::fitToScreen()
         // Too long even wrapped: the text scrolls, beside its scroll bar.
         height = highest;
         view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        width = std::min(natural, widest);
         view_->setFixedSize(width + scrollBar, height);
     } else {
         view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

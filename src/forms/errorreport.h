@@ -7,7 +7,8 @@
 // area, and the text scrolls in it should it still be too long. The text can be selected
 // with the mouse, or from the keyboard once Tab has put the focus in it; Ctrl+C copies the
 // selection, or the whole report when nothing is selected. To a screen reader it is an
-// alert whose description is the text, read out whole as it opens.
+// alert whose description is the text, read out whole as it opens; where a reader is sent
+// texts to say (announce), it is sent the text once the report has the focus.
 #pragma once
 
 #include <QDialog>
@@ -28,6 +29,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -35,6 +37,7 @@ private:
     void fitToScreen();
 
     QString text_;
+    bool announced_ = false;
     QTextEdit *view_;
     QDialogButtonBox *buttons_;
 };

@@ -14,8 +14,6 @@ namespace numtext {
 using arithmetic::ConvertError;
 using arithmetic::Extended;
 
-namespace {
-
 std::string utf8(char32_t c)
 {
     std::string s;
@@ -36,6 +34,8 @@ std::string utf8(char32_t c)
     }
     return s;
 }
+
+namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -18,6 +18,9 @@ struct Separators {
     char32_t thousands = U','; // K; U'\0' when the locale groups with nothing
 };
 
+// A character as UTF-8: U'\u066b' -> "\xd9\xab".
+std::string utf8(char32_t c);
+
 // The longest text, after trimming, that can be a number: 255 characters; a longer one is
 // not a number, whatever it holds.
 inline constexpr std::size_t maxNumberLength = 255;

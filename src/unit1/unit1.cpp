@@ -16,6 +16,9 @@ double V0 = 0, A = 0, S = 0, H = 0;
 
 namespace {
 
+// Where the window's frame opens (its top-left corner, on the screen).
+constexpr QPoint storedPosition(1, 538);
+
 QString verdictText(ballistics::Verdict verdict)
 {
     switch (verdict) {
@@ -58,7 +61,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
     // The stored position, or as near to it as lets the whole window be on the screen.
-    lcl::placeOnScreen(this, QPoint(1, 538));
+    lcl::placeOnScreen(this, storedPosition);
     for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
         label->setMinimumWidth(label->width());
         lcl::fitCaption(label);

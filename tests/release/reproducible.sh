@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The release is reproducible: reprotest runs scripts/release twice on a fresh clone of the
+# commit checked out here, the second time in another folder, more than half a year later
+# (faketime), with another umask, time zone, locale, host and domain name, home, file order
+# (disorderfs), CPU count and kernel name, and compares every file byte for byte. On a difference it fails and
+# keeps diffoscope's report and both builds' files in build/reproducible/.
+# Another user builds too when BALLTHROW_REPROTEST_USER names one (user:group) to build as.
+# With the Windows files, a third release signs them with a throw-away certificate: both
+# verify, the installer holds the signed program, and the program with its signature removed
+# is the unsigned program again.
+#
+# PART is what is compared: source,amd64 (the source archive and the amd64 package, and what
+# the release refuses), windows (the Windows files: SKIPPED unless the static Qt for Windows
+# is cached), arm64 (the arm64 package: SKIPPED unless its build root is cached; a run that
+# varies neither file order nor host and domain name, see there) or signed (the Windows
+# files signed, against the unsigned ones that the windows part kept).
+#   tests/release/reproducible.sh source,amd64|windows|arm64|signed
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. scripts/common.sh
+. cross/sources.sh
+part=${1:-}
+case "$part" in
+source,amd64 | windows | arm64 | signed) ;;
+*) echo "usage: tests/release/reproducible.sh source,amd64|windows|arm64|signed" >&2; exit 2 ;;
+esac
+case "$part" in
+windows | signed)
+    . cross/qt-windows.sh
+    qt=''
+    # The static Qt's cache is keyed by the cross compiler's version: no compiler, no cache.
+    installed g++-mingw-w64-x86-64-posix && windows_qt_prefix # sets qt
+    [ -n "$qt" ] && [ -f "$qt/done" ] ||
+        skip "the Windows files: no static Qt for Windows cached (cross/run windows-gui builds it)" ;;
+arm64)
+    . cross/arm64-root.sh
+    arm_root_path arm64 # sets arm_root
+    [ "$(id -u)" = 0 ] || skip "the arm64 package: its build root is entered with chroot, which needs root"
+    [ -f "$arm_root.done" ] || skip "the arm64 package: no arm64 build root cached (cross/run arm64-gui makes it)" ;;
+esac
+need_packages git "${BUILD_PACKAGES[@]}" reprotest diffoscope-minimal faketime disorderfs locales-all
+
+store=$PWD/build/reproducible/$part
+[ "$part" = signed ] || { rm -rf "$store" && mkdir -p "$store"; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+git clone -q --no-local . "$tmp/ballthrow"
+git -C "$tmp/ballthrow" checkout -q --detach "$(git rev-parse HEAD)"
+
+# What the release refuses, before it builds anything.
+refuses() { # what message-expected
+    local out rc=0
+    rm -rf "$tmp/refused"
+    out=$("$tmp/refuse/scripts/release" --only source "$tmp/refused" 2>&1) || rc=$?
+    [ "$rc" -ne 0 ] || { echo "FAIL: the release did not refuse $1" >&2; exit 1; }
+    grep -qF "$2" <<<"$out" || { echo "FAIL: refusing $1, the release said: $out" >&2; exit 1; }
+    echo "the release refuses $1"
+}
+if [ "$part" = source,amd64 ]; then
+    git clone -q --no-local "$tmp/ballthrow" "$tmp/refuse"
+    touch "$tmp/refuse/stray"
+    refuses "a file that is not committed" "the tree has changes that are not committed"
+    rm "$tmp/refuse/stray"
+    sed -i '1s/(\([^)]*\))/(\1.1)/' "$tmp/refuse/resources/debian/changelog.in"
+    git -C "$tmp/refuse" -c user.name=test -c user.email=test@localhost commit -qam "another version"
+    refuses "a changelog of another version" "the changelog's top entry"
+fi
+
+vary=(--vary=-user_group)
+if [ -n "${BALLTHROW_REPROTEST_USER:-}" ]; then
+    vary=("--vary=user_group.available+=$BALLTHROW_REPROTEST_USER")
+fi
+# reprotest sets the host and domain name in a user namespace (unshare -r --uts); where none
+# can be had (a chroot, as a debootstrap'd machine is entered) they are not varied.
+if ! why=$(unshare -r --uts true 2>&1); then
+    vary+=(--vary=-domain_host)
+    echo "the host name is not varied: no user namespace can be had here ($why)"
+fi
+# HOME differs between the builds: both use this machine's cache of the cross toolchains.
+export BALLTHROW_CACHE=$cache
+# Two releases of ARTEFACTS compared, reprotest keeping them in $store/NAME: compare NAME ARTEFACTS [OPTION...]
+compare() {
+    local rc=0
+    reprotest --min-cpus="$(nproc)" "${vary[@]}" "${@:3}" --store-dir="$store" \
+        -c "scripts/release --only $2 build/out" "$tmp/ballthrow" 'build/out/*' || rc=$?
+    if [ "$rc" -eq 1 ]; then
+        report=$(find "$store" -name '*.diffoscope.out' -print -quit)
+        echo "FAIL: two releases of $(git rev-parse --short HEAD) differ; diffoscope's report: ${report:-none, see above}" >&2
+        exit 1
+    elif [ "$rc" -ne 0 ]; then
+        echo "FAIL: reprotest could not make the two releases of $(git rev-parse --short HEAD) (exit $rc, see above)" >&2
+        exit 1
+    fi
+    echo "the same bytes twice: ${2//,/, }"
+}
+case "$part" in
+source,amd64 | windows) compare "$part" "$part" ;;
+# The arm64 leg builds in its cached root seen through an overlay mounted in the work tree,
+# and mounts /proc there. Neither works in two of reprotest's variations, so this run
+# varies everything else: file order (the kernel's overlay takes no upper layer on
+# disorderfs' FUSE file system) and host and domain name (reprotest sets them in a user
+# namespace, unshare -r, where /proc cannot be mounted).
+arm64) compare arm64 arm64 --vary=-fileordering,-domain_host ;;
+esac
+[ "$part" = signed ] || exit 0
+
+# Signing, with a throw-away self-signed certificate: the program and the installer verify,
+# the installer holds the zip's signed program, and that program with its signature
+# removed is the unsigned program's bytes again.
+step "the Windows files signed with a throw-away certificate"
+need_packages openssl osslsigncode unzip 7zip
+unsigned=$(find "${store%/*}/windows" -path '*/build/out/SHA256SUMS' -print -quit 2>/dev/null) || true
+unsigned=${unsigned%/SHA256SUMS}
+[ -n "$unsigned" ] || { echo "FAIL: no unsigned Windows release kept in ${store%/*}/windows (the windows part makes it)" >&2; exit 1; }
+keys=$tmp/keys
+mkdir -m 700 "$keys"
+openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=ballthrow throw-away test signer" \
+    -keyout "$keys/key.pem" -out "$keys/cert.pem" 2>/dev/null
+git -C "$tmp/ballthrow" clean -qdffx
+BALLTHROW_SIGN_CERT_FILE=$keys/cert.pem BALLTHROW_SIGN_KEY_FILE=$keys/key.pem \
+    "$tmp/ballthrow/scripts/release" --only windows "$tmp/signed"
+version=$(sed -nE 's/^project\(ballthrow VERSION ([^ )]+).*/\1/p' CMakeLists.txt)
+zip=ballthrow-$version-windows-x86_64.zip setup=ballthrow-$version-setup.exe
+mkdir -p "$tmp/signed-zip" "$tmp/unsigned-zip"
+unzip -q -d "$tmp/signed-zip" "$tmp/signed/$zip"
+unzip -q -d "$tmp/unsigned-zip" "$unsigned/$zip"
+exe=$(cd "$tmp/signed-zip" && find . -name ballthrow.exe)
+7zz x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" ballthrow.exe >/dev/null
+cmp "$tmp/signed-setup/ballthrow.exe" "$tmp/signed-zip/$exe"
+echo "the installer holds the zip's signed ballthrow.exe"
+for f in "$tmp/signed-zip/$exe" "$tmp/signed/$setup"; do
+    osslsigncode verify -CAfile "$keys/cert.pem" -in "$f" >"$tmp/verify.log" ||
+        { cat "$tmp/verify.log" >&2; echo "FAIL: $f does not verify" >&2; exit 1; }
+    grep -q 'Message digest algorithm *: SHA256' "$tmp/verify.log" || { echo "FAIL: $f is not signed with SHA-256" >&2; exit 1; }
+    echo "$(basename "$f"): signed, and the signature verifies"
+done
+cmp -s "$tmp/signed-zip/$exe" "$tmp/unsigned-zip/$exe" && { echo "FAIL: the signed program is the unsigned one" >&2; exit 1; }
+osslsigncode remove-signature -in "$tmp/signed-zip/$exe" -out "$tmp/removed.exe" >/dev/null
+cmp "$tmp/removed.exe" "$tmp/unsigned-zip/$exe"
+echo "ballthrow.exe with its signature removed: the unsigned release's bytes"

@@ -1,0 +1,35 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The built program as its users meet it: a real window under Xvfb, with and without a window
+# manager; a Wayland window under a headless weston; the accessibility bus; Orca.
+set(session ${CMAKE_CURRENT_LIST_DIR})
+
+# The in-process rendering of the same presses, which the real window's pixels must match.
+add_executable(realwindow_reference ${session}/realwindow_reference.cpp)
+target_include_directories(realwindow_reference PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../unit)
+target_link_libraries(realwindow_reference PRIVATE ballthrow_lib ballthrow_geometry ballthrow_plain_picture Qt6::Test)
+ballthrow_warnings(realwindow_reference)
+execute_process(COMMAND bash ${session}/realwindow.sh --list OUTPUT_VARIABLE realwindow_cases
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" realwindow_cases "${realwindow_cases}")
+foreach(case IN LISTS realwindow_cases)
+    string(REPLACE "-" "_" name "realwindow_${case}")
+    add_test(NAME ${name}
+             COMMAND bash ${session}/realwindow.sh ${case}
+                     $<TARGET_FILE:ballthrow> $<TARGET_FILE:realwindow_reference>
+                     ${CMAKE_CURRENT_BINARY_DIR}/realwindow/${case})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+endforeach()
+
+# The program on Wayland, under a headless weston.
+add_test(NAME wayland
+         COMMAND bash ${session}/wayland.sh $<TARGET_FILE:ballthrow> ${CMAKE_CURRENT_BINARY_DIR}/wayland)
+set_tests_properties(wayland PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+
+# The same roles, names, relations and events under X11, and the window with a real screen
+# reader (Orca), driven from the keyboard.
+add_test(NAME atspi_x11
+         COMMAND bash ${session}/wayland.sh --x11 $<TARGET_FILE:ballthrow> ${CMAKE_CURRENT_BINARY_DIR}/atspi_x11)
+add_test(NAME orca
+         COMMAND bash ${session}/orca.sh $<TARGET_FILE:ballthrow> ${CMAKE_CURRENT_BINARY_DIR}/orca)
+set_tests_properties(atspi_x11 orca PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)

@@ -1,0 +1,247 @@
+// SPDX-FileCopyrightText: 2026 The ballthrow developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader is told about the window, and using it with the keyboard alone.
+#include "fixture.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QLabel>
+#include <QTextEdit>
+
+namespace {
+
+QAccessibleInterface *accessible(QObject *control)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+    if (!iface)
+        qFatal("no accessible interface for %s", qPrintable(control->objectName()));
+    return iface;
+}
+
+QString name(QObject *control) { return accessible(control)->text(QAccessible::Name); }
+QString description(QObject *control) { return accessible(control)->text(QAccessible::Description); }
+
+// Presses a key as the keyboard does: on whichever widget has the focus.
+void press(Qt::Key key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key);
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { lcl::Application->SetUserSeparators(pointSeparators); }
+
+    void names_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("speed") << "Edit1" << QAccessible::EditableText << "V0, м/с"
+                               << "Начальная скорость мяча";
+        QTest::newRow("angle") << "Edit2" << QAccessible::EditableText << "A, град"
+                               << "Угол броска к горизонту";
+        QTest::newRow("distance") << "Edit3" << QAccessible::EditableText << "S, м"
+                                  << "Расстояние до стенки";
+        QTest::newRow("wall height") << "Edit4" << QAccessible::EditableText << "H, м"
+                                     << "Высота стенки";
+        QTest::newRow("throw") << "Button1" << QAccessible::Button << "Бросок"
+                               << "Вычислить высоту мяча у стенки и результат броска";
+        QTest::newRow("trajectory") << "Button2" << QAccessible::Button << "Траектория"
+                                    << "Нарисовать траекторию полёта мяча";
+        // A result label's name is what it shows, so the reader reads the value; what the
+        // value is comes with the description.
+        QTest::newRow("height at the wall") << "Label10" << QAccessible::StaticText << "Label10"
+                                            << "Высота мяча у стенки L, м";
+        QTest::newRow("verdict") << "Label12" << QAccessible::StaticText << "Label12"
+                                 << "Результат броска: попадание, перелет или недолет";
+        QTest::newRow("picture") << "Image1" << QAccessible::Graphic << "Траектория полёта"
+                                 << "Рисунок полёта мяча: рамка, горизонтальная и вертикальная "
+                                    "оси с делениями в метрах, стенка и положения мяча через "
+                                    "каждые 0,005 с";
+    }
+    void names()
+    {
+        QFETCH(QString, control);
+        QFETCH(QAccessible::Role, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        Window window;
+        QWidget *widget = window->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        QCOMPARE(accessible(widget)->role(), role);
+        QCOMPARE(::name(widget), name);
+        QCOMPARE(::description(widget), description);
+    }
+
+    // The window is a frame; each field is labelled by its caption, which is named as the
+    // field is; the results are a notification renewed, and named by their line, at each
+    // "Бросок".
+    void windowAndRelations()
+    {
+        Window window;
+        QCOMPARE(accessible(&*window)->role(), QAccessible::Window);
+        const std::pair<QWidget *, QWidget *> captions[] = {
+            {window->Label1, window->Edit1}, {window->Label2, window->Edit2},
+            {window->Label3, window->Edit3}, {window->Label4, window->Edit4}};
+        for (const auto &[caption, field] : captions) {
+            const auto labels = accessible(field)->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.front().first->object(), caption);
+            QCOMPARE(name(caption), name(field));
+        }
+        QCOMPARE(name(window->Label9), QStringLiteral("L="));
+    }
+
+    void resultsNotified()
+    {
+        Window window;
+        auto *results = window->findChild<QWidget *>(QStringLiteral("results"));
+        QVERIFY(results);
+        QCOMPARE(accessible(results)->role(), QAccessible::Notification);
+        // That it is renewed (an event, sent only with a reader on the bus) is checked on
+        // the bus, by wayland_drive.py.
+        window.type("20", "45", "30", "3");
+        Window::click(window->Button1);
+        QCOMPARE(name(results), QStringLiteral("L= 7.921 м перелет"));
+    }
+
+    // After "Траектория" a notification names the picture and tells of the shot drawn, as
+    // it was typed; a plot that fails at a field tells of nothing new.
+    void pictureNotified()
+    {
+        Window window;
+        auto *drawn = window->findChild<QWidget *>(QStringLiteral("drawn"));
+        QVERIFY(drawn);
+        QCOMPARE(accessible(drawn)->role(), QAccessible::Notification);
+        QCOMPARE(name(drawn), QStringLiteral("Рисунок «Траектория полёта»"));
+        window.type("20", "45", "30,0", "3");
+        lcl::Application->SetUserSeparators(commaSeparators);
+        Window::click(window->Button2);
+        const QString shown = QStringLiteral("Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30,0 м, H= 3 м");
+        QCOMPARE(description(drawn), shown);
+        window.type("20", "abc", "30", "3");
+        ReportWatcher watcher(QDialogButtonBox::Ok);
+        Window::click(window->Button2);
+        QVERIFY(watcher.seen().shown);
+        QCOMPARE(description(drawn), shown);
+    }
+
+    // The error report is a modal alert; its description is its whole text, and its text
+    // takes the focus from the keyboard.
+    void reportIsAlert()
+    {
+        Window window;
+        window.type("abc", "45", "30", "3");
+        QAccessible::Role role = QAccessible::NoRole;
+        bool modal = false;
+        QString description;
+        Qt::FocusPolicy textFocus = Qt::NoFocus;
+        ReportWatcher watcher(QDialogButtonBox::Ok, [&](lcl::ErrorReport &box) {
+            QAccessibleInterface *iface = accessible(&box);
+            role = iface->role();
+            modal = iface->state().modal;
+            description = iface->text(QAccessible::Description);
+            if (auto *text = box.findChild<QWidget *>(QStringLiteral("reportText")))
+                textFocus = text->focusPolicy();
+        });
+        Window::click(window->Button1);
+        QVERIFY(watcher.seen().shown);
+        QCOMPARE(role, QAccessible::AlertMessage);
+        QVERIFY(modal);
+        QCOMPARE(description, watcher.seen().text);
+        QCOMPARE(textFocus, Qt::StrongFocus);
+    }
+
+    // In the report's text, reached with Tab, Ctrl+C copies the whole report when nothing
+    // is selected, as it does on the buttons, and Down moves through the text.
+    void reportTextFromKeyboard()
+    {
+        Window window;
+        window.type("abc", "45", "30", "3");
+        QString copied, whole;
+        bool focused = false;
+        int caretAfterDown = 0;
+        ReportWatcher watcher(QDialogButtonBox::Ok, [&](lcl::ErrorReport &box) {
+            auto *text = box.findChild<QTextEdit *>(QStringLiteral("reportText"));
+            if (!text)
+                return;
+            QApplication::clipboard()->clear();
+            text->setFocus(Qt::TabFocusReason);
+            focused = text->hasFocus();
+            QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+            copied = QApplication::clipboard()->text();
+            whole = box.copiedText();
+            QTest::keyClick(text, Qt::Key_Down);
+            caretAfterDown = text->textCursor().position();
+        });
+        Window::click(window->Button1);
+        QVERIFY(watcher.seen().shown);
+        QVERIFY(focused);
+        QCOMPARE(copied, whole);
+        QVERIFY(caretAfterDown > 0);
+    }
+
+    // Every control a user works with or reads a result from is named and described, and
+    // the window's accessible tree reaches each of them.
+    void everyControlNamed()
+    {
+        Window window;
+        QAccessibleInterface *root = accessible(&*window);
+        QCOMPARE(root->text(QAccessible::Name), QStringLiteral("Бросание мяча в стенку"));
+        QWidget *controls[] = {window->Edit1, window->Edit2, window->Edit3, window->Edit4,
+                               window->Button1, window->Button2, window->Label10,
+                               window->Label12, window->Image1};
+        for (QWidget *control : controls) {
+            QVERIFY2(!name(control).isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(!description(control).isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(root->indexOfChild(accessible(control)) >= 0, qPrintable(control->objectName()));
+        }
+    }
+
+    // After a throw the result labels' names carry the new values.
+    void resultsRead()
+    {
+        Window window;
+        window.type("20", "45", "30", "3");
+        Window::click(window->Button1);
+        QCOMPARE(name(window->Label10), QStringLiteral("7.921"));
+        QCOMPARE(name(window->Label12), QStringLiteral("перелет"));
+    }
+
+    // Tab through the fields typing the values, Space on each focused button, and round
+    // again to the first field: the whole exercise without a mouse.
+    void keyboardOnly()
+    {
+        Window window;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        // The window opens with the focus on the first control of the tab chain.
+        QCOMPARE(QApplication::focusWidget(), window->Edit1);
+        for (const char *text : {"20", "45", "30", "3"}) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            press(Qt::Key_Tab);
+        }
+        QCOMPARE(window->Edit4->text(), QStringLiteral("3"));
+        QCOMPARE(QApplication::focusWidget(), window->Button1);
+        press(Qt::Key_Space);
+        QCOMPARE(window->Label10->text(), QStringLiteral("7.921"));
+        QCOMPARE(window->Label12->text(), QStringLiteral("перелет"));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->Button2);
+        QVERIFY(window->Image1->Picture().isNull());
+        press(Qt::Key_Space);
+        QVERIFY(!window->Image1->Picture().isNull());
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->Edit1);
+    }
+};
+
+BALLTHROW_TEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
