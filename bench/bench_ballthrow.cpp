@@ -62,7 +62,7 @@ void BM_DisplayRule(benchmark::State &state)
 BENCHMARK(BM_DisplayRule);
 
 // One picture drawn over and over on the same canvas.
-template <class Canvas, void (*draw)(Canvas &, double, double, double, double)>
+template <class Canvas, auto draw>
 void drawOver(benchmark::State &state)
 {
     QImage picture(400, 200, QImage::Format_RGB32);

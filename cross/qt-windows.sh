@@ -24,9 +24,14 @@ qt_options=(
     # No OpenGL: FEATURE_opengl=OFF alone leaves dynamic GL on, and qwindowswindow.cpp
     # then does not compile.
     -DINPUT_opengl=no -DFEATURE_dynamicgl=OFF -DFEATURE_opengl_dynamic=OFF
-    # Without direct2d, DirectWrite 3 leaves QWindowsDirectWriteFontDatabase unresolved.
-    -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
 )
+# Without DirectWrite 3, and on Qt 6.4 without direct2d, with which DirectWrite 3 leaves
+# QWindowsDirectWriteFontDatabase unresolved; Qt 6.8 does not compile without direct2d
+# (qwindowsfontdatabasebase.cpp).
+if dpkg --compare-versions "$(source_version qt6-base-dev)" lt 6.8~; then
+    qt_options+=(-DFEATURE_direct2d=OFF)
+fi
+qt_options+=(-DFEATURE_directwrite3=OFF)
 
 # Sets `qt` to the prefix of the static Qt in the cache, complete once $qt/done exists.
 windows_qt_prefix() {

@@ -39,6 +39,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new RoleAccessible(widget, QAccessible::AlertMessage);
     if (className == QLatin1String("lcl::TNotice"))
         return new RoleAccessible(widget, QAccessible::Notification);
+    if (className == QLatin1String("lcl::TStatusBar"))
+        return new RoleAccessible(widget, QAccessible::StatusBar);
     // A plain widget made a window (Qt's own windows, dialogs and main windows, have
     // their roles already).
     if (className == QLatin1String("QWidget") && widget->isWindow())
@@ -46,7 +48,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
-// A field entered with Tab selects its text, and Qt tells of that selection, and of the
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.4: a field entered with Tab selects its text, and Qt tells of that selection, and of the
 // caret, before it tells of the focus. A reader that learns of the caret first takes the
 // field as focused without saying so, and then says nothing of the focus: an empty field
 // would be entered in silence. An empty field has nothing to select, so it is given its
@@ -69,6 +72,7 @@ public:
         return true;
     }
 };
+#endif
 
 } // namespace
 
@@ -77,20 +81,19 @@ void installAccessibility()
     QAccessible::installFactory(factory);
 }
 
-void tellFocusFirst(QWidget *field)
+void tellFocusFirst([[maybe_unused]] QWidget *field)
 {
+    // Orca 48 on Qt 6.8 speaks an empty field entered with Tab as it is.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     field->installEventFilter(new FocusFirst(field));
+#endif
 }
 
 TNotice::TNotice(QWidget *parent, const QList<QWidget *> &controls)
     : QWidget(parent), controls_(controls)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    QRect where;
-    for (const QWidget *control : controls_)
-        where |= control->geometry();
-    setGeometry(where);
-    lower();
+    setGeometry(0, 0, 0, 0);
 }
 
 void TNotice::Renewed()
@@ -103,44 +106,71 @@ void TNotice::Renewed()
             line << label->text().simplified();
     }
     setAccessibleName(line.join(u' '));
-    tell(accessibleName());
+    tell();
 }
 
 void TNotice::Renewed(const QString &description)
 {
     setAccessibleDescription(description);
-    // Said in one go where a reader is sent one text: the name, then what it shows.
-    tell(accessibleName() + QStringLiteral(". ") + description);
+    tell();
 }
 
-// A reader that reads notifications as AT-SPI tells of them (Orca) reads a notification
-// shown anew, name and description; one that is sent a text is sent SAID.
-void TNotice::tell(const QString &said)
+QString TNotice::told() const
 {
+    const QString description = accessibleDescription();
+    return description.isEmpty() ? accessibleName() : accessibleName() + QStringLiteral(". ") + description;
+}
+
+// The one place that picks how a reader is told, by what the Qt in use offers.
+void TNotice::tell()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // An announcement: on AT-SPI an object:announcement, which Orca 48 speaks as it comes.
+    QAccessibleAnnouncementEvent said(this, told());
+    QAccessible::updateAccessibility(&said);
+#else
+    // Qt 6.4 has no announcement. Of what it has, a notification shown without the focus
+    // moving is what Orca 43 reads out: its name, then its description.
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    announce(this, said);
+    // Windows readers are told of neither: they are sent the text.
+    announce(this, told());
+#endif
 }
 
 // --- Announcements -------------------------------------------------------------------------
-// What each system's readers are sent for a text to be said at once.
-//
-// Windows (UI Automation): Qt 6.4's bridge raises a UI Automation notification
-// (UiaRaiseNotificationEvent: kind Other, processing ImportantMostRecent, the text as its
-// display string) for a value change whose value is a string, on any object; Narrator and
-// NVDA read a notification from the foreground program. Qt 6.4 has no announcement event,
-// and its bridge raises nothing for a notification shown or a name changed.
-// Linux (AT-SPI): nothing here; Orca reads the notice shown anew (TNotice::tell), and Qt
-// warns of a value change on an object without a value.
-void announce(QWidget *where, const QString &text)
+// What Windows readers are sent for a text to be said at once. Qt 6.8 has an announcement
+// event, which its UI Automation bridge raises as a notification. Qt 6.4 has none, and its
+// bridge raises nothing for a notification shown or a name changed; it does raise a UI
+// Automation notification (UiaRaiseNotificationEvent: kind Other, processing
+// ImportantMostRecent, the text as its display string) for a value change whose value is a
+// string, on any object. Narrator and NVDA read a notification from the foreground program.
+// On Linux nothing is sent here: the alert and the notices tell Orca, and Qt warns of a value
+// change on an object without a value.
+void announce([[maybe_unused]] QWidget *where, [[maybe_unused]] const QString &text)
 {
 #ifdef Q_OS_WIN
-    QAccessibleValueChangeEvent said(where, text);
-    QAccessible::updateAccessibility(&said);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent said(where, text);
 #else
-    Q_UNUSED(where)
-    Q_UNUSED(text)
+    QAccessibleValueChangeEvent said(where, text);
 #endif
+    QAccessible::updateAccessibility(&said);
+#endif
+}
+
+TStatusBar::TStatusBar(QWidget *parent, qsizetype panels) : QWidget(parent), panels_(panels)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+}
+
+void TStatusBar::SetPanelText(qsizetype panel, const QString &text)
+{
+    panels_[panel] = text;
+    QStringList shown = panels_;
+    shown.removeAll(QString());
+    setAccessibleName(shown.join(QStringLiteral(". ")));
 }
 
 } // namespace lcl

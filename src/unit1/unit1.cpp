@@ -9,8 +9,6 @@
 #include "forms/placement.h"
 #include "plot/plot.h"
 
-#include <tuple>
-
 TForm1 *Form1 = nullptr;
 double V0 = 0, A = 0, S = 0, H = 0;
 
@@ -40,19 +38,6 @@ void readShot(const TForm1 &form)
     A = read(form.Edit2);
     S = read(form.Edit3);
     H = read(form.Edit4);
-}
-
-// What the picture shows, in words: the shot it was drawn for, each value as it was typed,
-// with its caption and unit as the window shows them.
-QString shotInWords(const TForm1 &form)
-{
-    const std::tuple<const QLabel *, const QLineEdit *, const QLabel *> rows[] = {
-        {form.Label1, form.Edit1, form.Label5}, {form.Label2, form.Edit2, form.Label6},
-        {form.Label3, form.Edit3, form.Label7}, {form.Label4, form.Edit4, form.Label8}};
-    QStringList values;
-    for (const auto &[caption, field, unit] : rows)
-        values << (caption->text() + u' ' + field->text() + u' ' + unit->text()).simplified();
-    return QStringLiteral("Полёт мяча при ") + values.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -89,11 +74,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     results_ = new lcl::TNotice(this, {Label9, Label10, Label11, Label12});
     results_->setObjectName(QStringLiteral("results"));
     results_->setAccessibleName(QStringLiteral("Результат броска"));
-    // The picture takes no focus; a reader is told of it, and of the shot it shows, after
-    // each "Траектория" that draws it.
+    // The picture takes no focus; a reader is told of it, and of what it shows, after each
+    // "Траектория" that draws it.
     drawn_ = new lcl::TNotice(this, {Image1});
     drawn_->setObjectName(QStringLiteral("drawn"));
     drawn_->setAccessibleName(QStringLiteral("Рисунок «") + Image1->accessibleName() + u'»');
+    // Both again, when the user asks for the status bar.
+    status_ = new lcl::TStatusBar(this, 2);
+    status_->setObjectName(QStringLiteral("status"));
     lcl::bindClick(Button1, this, &TForm1::Button1Click);
     lcl::bindClick(Button2, this, &TForm1::Button2Click);
 }
@@ -106,12 +94,17 @@ void TForm1::Button1Click(QObject *)
     lcl::setCaption(Label10, QString::fromStdString(caption));
     lcl::setCaption(Label12, verdictText(ballistics::verdict(L, H)));
     results_->Renewed();
+    status_->SetPanelText(0, results_->accessibleName());
 }
 
 void TForm1::Button2Click(QObject *)
 {
     readShot(*this);
     lcl::setBrushColor(this, lcl::clWhite);
-    plot::drawThrow(*Image1->Canvas(), V0, A, S, H);
-    drawn_->Renewed(shotInWords(*this));
+    const plot::Drawing drawn = plot::drawThrow(*Image1->Canvas(), V0, A, S, H);
+    const char32_t decimal = lcl::Application->UserSeparators().decimal;
+    const QString described = plot::describe(drawn, QString::fromUcs4(&decimal, 1));
+    Image1->setAccessibleDescription(described);
+    drawn_->Renewed(described);
+    status_->SetPanelText(1, drawn_->told());
 }

@@ -8,6 +8,7 @@
 
 namespace lcl {
 class TNotice;
+class TStatusBar;
 }
 
 #include <QWidget>
@@ -26,6 +27,7 @@ private:
 
     lcl::TNotice *results_;
     lcl::TNotice *drawn_;
+    lcl::TStatusBar *status_;
 };
 
 extern TForm1 *Form1;

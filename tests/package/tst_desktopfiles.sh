@@ -16,9 +16,15 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 if command -v appstreamcli >/dev/null; then
     # The component id is the program's name, as the desktop entry, the icon and the
-    # binary are; a reverse-DNS id would need a domain the project does not have.
-    appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
-        "$res/ballthrow.metainfo.xml"
+    # binary are; a reverse-DNS id would need a domain the project does not have, and a
+    # homepage URL a homepage (AppStream 1.0 asks for one).
+    # One --override, a comma-separated list: appstreamcli takes only the last one given.
+    overrides=cid-desktopapp-is-not-rdns=info
+    version=$(appstreamcli --version | awk '{ print $NF }')
+    if dpkg --compare-versions "$version" ge 1.0; then
+        overrides+=,url-homepage-missing=info
+    fi
+    appstreamcli validate --no-net --override="$overrides" "$res/ballthrow.metainfo.xml"
     ran=1
 fi
 [ $ran = 1 ] || { echo "SKIPPED: neither desktop-file-validate nor appstreamcli is installed"; exit 77; }

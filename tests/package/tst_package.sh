@@ -11,6 +11,9 @@
 #
 #   tst_package.sh BUILD_DIR WORKDIR REALWINDOW_SCRIPT BUILD_TYPE CXX_COMPILER [DEB]
 set -euo pipefail
+# The tools' reports are parsed, in English: readelf follows LANGUAGE over a C locale.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 build=$1 work=$2 realwindow=$3 build_type=$4 cxx=$5 deb=${6:-}
 rm -rf "$work"
 mkdir -p "$work"
@@ -60,9 +63,10 @@ echo "== $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 grep -Eq '(^|, )fonts-dejavu-core(,|$)' <<<"$depends" || fail "the package does not depend on fonts-dejavu-core"
-# Each library it links, with the lowest version that has the symbols it uses.
+# Each library it links, with the lowest version that has the symbols it uses (under the
+# package's name after Debian 13's 64-bit time_t renaming, where it was renamed).
 for dep in libmpfr6 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
-    grep -Eq "(^|, )$dep \(>= [0-9][^)]*\)(,|$)" <<<"$depends" \
+    grep -Eq "(^|, )$dep(t64)? \(>= [0-9][^)]*\)(,|$)" <<<"$depends" \
         || fail "the package does not depend on $dep with a version bound"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
@@ -121,6 +125,13 @@ Release | RelWithDebInfo | MinSizeRel)
             skip_cf=(--nocfprotection)
             echo "(control-flow protection not required: $start has no IBT/SHSTK marking)"
         }
+        # ARM's branch protection is for ARM targets; a hardening-check that asks for it
+        # everywhere (Debian 13's) is told so elsewhere.
+        case $("$cxx" -dumpmachine) in
+        arm* | aarch64*) ;;
+        *) help=$(hardening-check --help 2>&1) || true
+           [[ $help != *--nobranchprotection* ]] || skip_cf+=(--nobranchprotection) ;;
+        esac
         hardening-check "${skip_cf[@]}" "$bin" || fail "hardening-check finds the packaged binary unprotected"
     else
         skipped+=(hardening-check)

@@ -54,7 +54,7 @@ fi
 
 ballthrow=$(realpath "$1") work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-need_commands orca Xvfb xdotool dbus-run-session
+need_commands orca Xvfb xdotool xclip dbus-run-session
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "Orca's python3-pyatspi is not installed"
 
 mkdir -p "$work"

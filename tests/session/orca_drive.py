@@ -16,45 +16,93 @@ CAPTION = "Бросание мяча в стенку"
 REPORT = ('"abc" is an invalid float.\n\nPress OK to ignore and risk data corruption.\n'
           'Press Cancel to kill the program.')
 
-# What Orca says at each step, utterance by utterance, after the keys of that step.
+
+def orca_version():
+    out = subprocess.run(["orca", "--version"], capture_output=True, text=True, timeout=20).stdout
+    return int(re.search(r"(\d+)\.", out).group(1))
+
+
+ORCA = orca_version()
+
+
+def by_orca(orca43, orca48):
+    """Where the two Orcas say the same thing differently: Orca 43 (Debian 12, with Qt 6.4)
+    and Orca 48 (Debian 13, with Qt 6.8)."""
+    return orca43 if ORCA < 48 else orca48
+
+
+BUTTON = by_orca("push button", "button")
+
+# What Orca says at each step, utterance by utterance, after the keys of that step. PASTE
+# puts its text on the clipboard and presses Ctrl+V, Ctrl held until Orca has taken the
+# text's insertion (Orca takes the cause of an insertion from the keys held as it handles
+# it; a Ctrl let go first leaves it with none, and it says nothing).
+FLIGHT = ("Траектория поднимается до 10.2 м над отметкой 20.4 м, пересекает стенку на высоте 7.9 м, "
+          "ниже её верха (9 м), уходит за правый край рисунка на высоте 1.3 м")
+PASTE = object()
+# A pause longer than Orca's double press (half a second): the next key is pressed afresh,
+# not as the second press of the one before.
+FRESH = object()
 STEPS = [
     ("the window opens on V0", [],
-     ["Бросание мяча в стенку frame.", "V0, м/с text.", "Начальная скорость мяча."]),
+     [by_orca("Бросание мяча в стенку frame.", "Бросание мяча в стенку frame"), "V0, м/с text.",
+      "Начальная скорость мяча."]),
+    ("Tab onto A, empty", ["Tab"], ["A, град text.", "Угол броска к горизонту."]),
+    ("shift+Tab onto V0, empty", ["shift+Tab"], ["V0, м/с text.", "Начальная скорость мяча."]),
     ("20, Tab onto A, empty", ["2", "0", "Tab"], ["A, град text.", "Угол броска к горизонту."]),
     ("45, Tab onto S, empty", ["4", "5", "Tab"], ["S, м text.", "Расстояние до стенки."]),
-    ("30, Tab onto H, empty", ["3", "0", "Tab"], ["H, м text.", "Высота стенки."]),
+    # Orca says that something was pasted, not what: the results below show it was 30.
+    ("30 pasted", [(PASTE, "30")], ["Pasted contents from clipboard."]),
+    ("Tab onto H, empty", ["Tab"], ["H, м text.", "Высота стенки."]),
     ("3, Tab onto Бросок", ["3", "Tab"],
-     ["Бросок push button.", "Вычислить высоту мяча у стенки и результат броска."]),
-    ("Space on Бросок", ["space"], ["notification L= 7.921 м перелет."]),
+     ["Бросок %s." % BUTTON, "Вычислить высоту мяча у стенки и результат броска."]),
+    # A notification on Qt 6.4, an announcement on Qt 6.8.
+    ("Space on Бросок", ["space"], by_orca(["notification L= 7.921 м перелет."], ["L= 7.921 м перелет"])),
+    # Where am I: the button as on entering it, not the result.
+    ("where am I on Бросок", ["KP_Enter"],
+     by_orca(["Бросок push button Вычислить высоту мяча у стенки и результат броска."],
+             ["Бросок button.", "Вычислить высоту мяча у стенки и результат броска."])),
+    # Insert+KP_Enter says the window's title; twice, its status bar: the results again.
+    ("the status bar", [FRESH, "Insert+KP_Enter", "Insert+KP_Enter"],
+     ["Бросание мяча в стенку", by_orca("L= 7.921 м перелет statusbar.", "L= 7.921 м перелет status bar")]),
     ("Tab onto Траектория", ["Tab"],
-     ["Траектория push button.", "Нарисовать траекторию полёта мяча."]),
-    # The picture takes no focus; its notification names it and tells of the shot drawn.
+     ["Траектория %s." % BUTTON, "Нарисовать траекторию полёта мяча."]),
+    # The picture takes no focus; its notification names it and tells what it shows, or
+    # the announcement says both.
     ("Space on Траектория", ["space"],
-     ["notification Рисунок «Траектория полёта»",
-      "Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м."]),
-    # The text as Tab selects it, then the field and its line; Qt 6.4 gives the line's
-    # attribute runs one character short, so the line lacks its last character.
+     by_orca(["notification Рисунок «Траектория полёта»", FLIGHT + "."],
+             ["Рисунок «Траектория полёта». " + FLIGHT + "."])),
+    # Flat review (numeric keypad, Num Lock off): the line of the focus, the line above it,
+    # then down two lines: the results read once, L on its line and the verdict on the next.
+    ("flat review: the line of Траектория", ["KP_Up"], ["Траектория"]),
+    ("flat review: the line above", ["KP_Home"], ["L= 7.921 м"]),
+    ("flat review: the line below", ["KP_Prior"], ["Траектория"]),
+    ("flat review: the next line below", [FRESH, "KP_Prior"], ["перелет"]),
+    # Orca 43 on Qt 6.4: the text as Tab selects it, then the field and its line; Qt 6.4 gives
+    # the line's attribute runs one character short, so the line lacks its last character.
     ("Tab onto V0, filled", ["Tab"],
-     ["20", "selected", "V0, м/с text.", "2 selected.", "Начальная скорость мяча."]),
-    # Orca drops what it had to say of a selection that a later key changes before it spoke:
-    # the next keys wait for it.
-    ("ctrl+a in V0", ["ctrl+a"], ["entire document selected"]),
-    ("abc in V0", ["a", "b", "c"], ["Selection deleted."]),
+     by_orca(["20", "selected", "V0, м/с text.", "2 selected.", "Начальная скорость мяча."],
+             ["V0, м/с text.", "20 selected.", "Начальная скорость мяча."])),
+    # Tab has selected the whole text already: abc replaces it. (ctrl+a first would be
+    # spoken only where Orca still held the selection Qt 6.4 gives one character short,
+    # which depends on how soon it asked.)
+    ("abc in V0", ["a", "b", "c"], by_orca(["Selection deleted."], ["Text unselected."])),
     ("shift+Tab onto Траектория", ["shift+Tab"],
-     ["Траектория push button.", "Нарисовать траекторию полёта мяча."]),
+     ["Траектория %s." % BUTTON, "Нарисовать траекторию полёта мяча."]),
     ("shift+Tab onto Бросок", ["shift+Tab"],
-     ["Бросок push button.", "Вычислить высоту мяча у стенки и результат броска."]),
-    ("Space on Бросок: the report", ["space"], ["alert ballthrow.", REPORT, "OK push button."]),
-    ("Tab onto Cancel", ["Tab"], ["Cancel push button."]),
+     ["Бросок %s." % BUTTON, "Вычислить высоту мяча у стенки и результат броска."]),
+    ("Space on Бросок: the report", ["space"], ["alert ballthrow.", REPORT, "OK %s." % BUTTON]),
+    ("Tab onto Cancel", ["Tab"], ["Cancel %s." % BUTTON]),
     ("Tab onto the text", ["Tab"], ["ballthrow read only text.", '"abc" is an invalid float.']),
     ("Down in the text", ["Down"], ["blank"]),
     ("Page Down in the text", ["Next"], ["Press Cancel to kill the program."]),
-    ("Tab onto OK", ["Tab"], ["OK push button."]),
+    ("Tab onto OK", ["Tab"], ["OK %s." % BUTTON]),
 ]
 
 SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)$")
 # An utterance that runs on over several lines ends with its quote and, often, the voice.
-END = re.compile(r"(.*)'(\{.*\})?$")
+# Orca 48 writes a space before the voice.
+END = re.compile(r"(.*)' ?(\[?\{.*\}\]?)?$")
 INDENT = " " * 18
 
 
@@ -99,6 +147,24 @@ def heard(log, start, expected, settle=3, bound=60):
     return said(log)[start:]
 
 
+INSERTED = "PROCESS OBJECT EVENT object:text-changed:insert"
+
+
+def paste(log, text):
+    # xclip stays, owning the clipboard, until another program takes it or the display ends.
+    subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=True, timeout=10)
+    with open(log, encoding="utf-8", errors="replace") as f:
+        before = f.read().count(INSERTED)
+    subprocess.run(["xdotool", "keydown", "ctrl", "key", "v"], check=True, timeout=10)
+    end = time.time() + 10
+    while time.time() < end:
+        with open(log, encoding="utf-8", errors="replace") as f:
+            if f.read().count(INSERTED) > before:
+                break
+        time.sleep(0.05)
+    subprocess.run(["xdotool", "keyup", "ctrl"], check=True, timeout=10)
+
+
 log, app = sys.argv[1], sys.argv[2]
 win = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % CAPTION],
                      capture_output=True, text=True, timeout=60, check=True).stdout.split()[0]
@@ -106,8 +172,12 @@ start = len(said(log))
 subprocess.run(["xdotool", "windowfocus", "--sync", win], check=True, timeout=10)
 failed = []
 for what, keys, expected in STEPS:
-    if keys:
-        for key in keys:
+    for key in keys:
+        if key is FRESH:
+            time.sleep(0.8)
+        elif isinstance(key, tuple) and key[0] is PASTE:
+            paste(log, key[1])
+        else:
             subprocess.run(["xdotool", "key", "--delay", "60", key], check=True, timeout=10)
     got = heard(log, start, expected)
     start += len(got)

@@ -8,6 +8,7 @@ test's in its own private session: here it looks only in this process session.
     orca_run.py DEBUG_FILE ORCA_OPTIONS...
 """
 import builtins
+import os
 import runpy
 import shutil
 import subprocess

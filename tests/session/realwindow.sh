@@ -62,8 +62,8 @@ limit=(timeout 200)
 start_app() {
     LC_ALL=$app_locale QT_QPA_PLATFORM=xcb "${limit[@]}" "$ballthrow" >"$tmp/app.log" 2>&1 &
     app_pid=$!
-    win=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) \
-        || fail "no window captioned \"$caption\""
+    wait_window "$caption" "no window captioned \"$caption\""
+    win=$found
 }
 
 # The smallest region "WxH+X+Y" that holds the controls named.

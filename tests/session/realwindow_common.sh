@@ -91,10 +91,22 @@ type_fields() {
     done
 }
 
+# Sets `found` to a shown window titled exactly TITLE; fails when there is none. A window
+# that goes away while xdotool looks (a window manager reparenting, Qt's own) fails only
+# this look, not the wait it is in.
+window_titled() { # title
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$found" ]
+}
+
+# Waits (at most 60 s) for a shown window titled TITLE; sets `found`.
+wait_window() { # title what
+    wait_until 60 window_titled "$1" || fail "$2"
+}
+
 # Waits (at most 60 s) for the error report titled TITLE and focuses it; sets `report`.
 wait_report() { # title
-    report=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) || true
-    [ -n "$report" ] || fail "no error report appeared"
+    wait_window "$1" "no error report appeared"
+    report=$found
     xdotool windowactivate --sync "$report" 2>/dev/null || xdotool windowfocus --sync "$report"
 }
 

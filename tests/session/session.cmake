@@ -21,15 +21,22 @@ foreach(case IN LISTS realwindow_cases)
     set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 endforeach()
 
-# The program on Wayland, under a headless weston.
-add_test(NAME wayland
-         COMMAND bash ${session}/wayland.sh $<TARGET_FILE:ballthrow> ${CMAKE_CURRENT_BINARY_DIR}/wayland)
-set_tests_properties(wayland PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+# What a screen reader is told over the accessibility bus (pytest, Debian's python3 with
+# pyatspi): the program on Wayland, under a headless weston, and under X11 (Xvfb); the
+# fixtures' files and the screenshot in the folder of the test's name.
+foreach(platform wayland x11)
+    set(name atspi_${platform})
+    if(platform STREQUAL "wayland")
+        set(name wayland)
+    endif()
+    add_test(NAME ${name}
+             COMMAND /usr/bin/python3 ${session}/run.py ${session}/test_atspi.py
+                     --program $<TARGET_FILE:ballthrow> --platform ${platform}
+                     --basetemp ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+endforeach()
 
-# The same roles, names, relations and events under X11, and the window with a real screen
-# reader (Orca), driven from the keyboard.
-add_test(NAME atspi_x11
-         COMMAND bash ${session}/wayland.sh --x11 $<TARGET_FILE:ballthrow> ${CMAKE_CURRENT_BINARY_DIR}/atspi_x11)
+# The window with a real screen reader (Orca), driven from the keyboard.
 add_test(NAME orca
          COMMAND bash ${session}/orca.sh $<TARGET_FILE:ballthrow> ${CMAKE_CURRENT_BINARY_DIR}/orca)
-set_tests_properties(atspi_x11 orca PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+set_tests_properties(orca PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)

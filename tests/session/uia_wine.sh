@@ -33,7 +33,7 @@ title=$(basename "$exe" .exe) # the error report's: the executable's name
 # Qt 6.4 raises.
 table=$(cat <<TABLE
 20 45 30 3, Tab, Space on "Бросок" | Бросок | L= 7,921 м перелет | L= 7,921 м перелет
-Tab, Space on "Траектория" | Траектория | Рисунок «Траектория полёта» | Рисунок «Траектория полёта». Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30 м, H= 3 м
+Tab, Space on "Траектория" | Траектория | Рисунок «Траектория полёта» | Рисунок «Траектория полёта». Траектория поднимается до 10,2 м над отметкой 20,4 м, пересекает стенку на высоте 7,9 м, ниже её верха (9 м), уходит за правый край рисунка на высоте 1,3 м.
 Shift+Tab, Space on "Бросок" again | Бросок | L= 7,921 м перелет | L= 7,921 м перелет
 abc in V0, Space on "Бросок" | OK | $title | "abc" is an invalid float.\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.
 TABLE

@@ -106,14 +106,14 @@ private slots:
         QVERIFY(results);
         QCOMPARE(accessible(results)->role(), QAccessible::Notification);
         // That it is renewed (an event, sent only with a reader on the bus) is checked on
-        // the bus, by wayland_drive.py.
+        // the bus, by tests/session/test_atspi.py.
         window.type("20", "45", "30", "3");
         Window::click(window->Button1);
         QCOMPARE(name(results), QStringLiteral("L= 7.921 м перелет"));
     }
 
-    // After "Траектория" a notification names the picture and tells of the shot drawn, as
-    // it was typed; a plot that fails at a field tells of nothing new.
+    // After "Траектория" a notification names the picture and tells what it shows, as does
+    // the picture's own description; a plot that fails at a field tells of nothing new.
     void pictureNotified()
     {
         Window window;
@@ -121,16 +121,75 @@ private slots:
         QVERIFY(drawn);
         QCOMPARE(accessible(drawn)->role(), QAccessible::Notification);
         QCOMPARE(name(drawn), QStringLiteral("Рисунок «Траектория полёта»"));
-        window.type("20", "45", "30,0", "3");
+        window.type("20", "45", "30", "3");
         lcl::Application->SetUserSeparators(commaSeparators);
         Window::click(window->Button2);
-        const QString shown = QStringLiteral("Полёт мяча при V0 = 20 М/с, A= 45 град, S= 30,0 м, H= 3 м");
-        QCOMPARE(description(drawn), shown);
+        const QString shown = description(drawn);
+        QVERIFY2(shown.contains(QStringLiteral("на высоте 7,9 м")), qPrintable(shown));
+        QCOMPARE(description(window->Image1), shown);
         window.type("20", "abc", "30", "3");
         ReportWatcher watcher(QDialogButtonBox::Ok);
         Window::click(window->Button2);
         QVERIFY(watcher.seen().shown);
         QCOMPARE(description(drawn), shown);
+    }
+
+    // The picture told as it is drawn: the path in the order it runs, each place read on the
+    // picture's scales (10 pixels a metre), the wall as drawn (30 pixels a metre), so that it
+    // can show a hit where the verdict says "перелет"; none of the numbers typed.
+    void pictureTold_data()
+    {
+        QTest::addColumn<QStringList>("shot");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("wall hit as drawn, leaves the right edge")
+            << QStringList{"20", "45", "30", "3"}
+            << QStringLiteral("Траектория поднимается до 10.2 м над отметкой 20.4 м, пересекает стенку на высоте 7.9 м, ниже её верха (9 м), уходит за правый край рисунка на высоте 1.3 м.");
+        QTest::newRow("wall cleared")
+            << QStringList{"20", "45", "30", "1"}
+            << QStringLiteral("Траектория поднимается до 10.2 м над отметкой 20.4 м, проходит над стенкой на высоте 7.9 м, выше её верха (3 м), уходит за правый край рисунка на высоте 1.3 м.");
+        QTest::newRow("short of the wall")
+            << QStringList{"15", "45", "30", "3"}
+            << QStringLiteral("Траектория поднимается до 5.7 м над отметкой 11.5 м, опускается на линию земли на отметке 22.9 м, уходит за нижний край рисунка на отметке 24.7 м. До стенки траектория не доходит.");
+        QTest::newRow("through the top and back")
+            << QStringList{"22", "75", "10", "2"}
+            << QStringLiteral("Траектория уходит за верхний край рисунка над отметкой 6.6 м, возвращается на рисунок сверху над отметкой 18.1 м, опускается на линию земли на отметке 24.7 м, уходит за нижний край рисунка на отметке 25.2 м. Над стенкой траектория проходит выше рисунка.");
+        QTest::newRow("through the top, over the wall above the picture")
+            << QStringList{"30", "60", "30", "3"}
+            << QStringLiteral("Траектория уходит за верхний край рисунка над отметкой 12.3 м. Над стенкой траектория проходит выше рисунка.");
+        QTest::newRow("wall beyond the picture")
+            << QStringList{"20", "45", "50", "3"}
+            << QStringLiteral("Траектория поднимается до 10.2 м над отметкой 20.4 м, уходит за правый край рисунка на высоте 1.3 м. Стенки на рисунке не видно.");
+        QTest::newRow("negative height")
+            << QStringList{"20", "45", "30", "-1"}
+            << QStringLiteral("Траектория поднимается до 10.2 м над отметкой 20.4 м, проходит над стенкой на высоте 7.9 м (стенка нарисована вниз от линии земли до -3 м), уходит за правый край рисунка на высоте 1.3 м.");
+        QTest::newRow("thrown backwards")
+            << QStringList{"20", "135", "30", "3"}
+            << QStringLiteral("Траектория уходит за левый край рисунка на высоте 0.5 м. До стенки траектория не доходит.");
+    }
+    void pictureTold()
+    {
+        QFETCH(QStringList, shot);
+        QFETCH(QString, told);
+        Window window;
+        window.type(shot[0], shot[1], shot[2], shot[3]);
+        Window::click(window->Button2);
+        QCOMPARE(description(window->Image1), told);
+    }
+
+    // The status bar holds the last results and what the picture shows, and draws nothing.
+    void statusBar()
+    {
+        Window window;
+        auto *status = window->findChild<QWidget *>(QStringLiteral("status"));
+        QVERIFY(status);
+        QCOMPARE(accessible(status)->role(), QAccessible::StatusBar);
+        QVERIFY(status->size().isEmpty());
+        window.type("20", "45", "30", "3");
+        Window::click(window->Button1);
+        QCOMPARE(name(status), QStringLiteral("L= 7.921 м перелет"));
+        Window::click(window->Button2);
+        QCOMPARE(name(status), QStringLiteral("L= 7.921 м перелет. Рисунок «Траектория полёта». ")
+                                   + description(window->Image1));
     }
 
     // The error report is a modal alert; its description is its whole text, and its text

@@ -55,6 +55,28 @@ QPalette handMadePalette(bool dark)
     return palette;
 }
 
+// The colour roles in which A and B differ, as "group/role" pairs; empty where they agree.
+// Qt 6.6's Accent is left out: resetting the application palette does not give it back (it
+// turns black), and nothing the program draws uses it.
+QString differences(const QPalette &a, const QPalette &b)
+{
+    QStringList found;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = QPalette::ColorRole(role);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+            if (r == QPalette::Accent)
+                continue;
+#endif
+            if (a.brush(group, r) != b.brush(group, r))
+                found << QStringLiteral("%1/%2: %3, not %4")
+                             .arg(group)
+                             .arg(role)
+                             .arg(a.color(group, r).name(), b.color(group, r).name());
+        }
+    return found.join(u"; "_s);
+}
+
 } // namespace
 
 class TestTheme : public QObject {
@@ -86,7 +108,8 @@ void TestTheme::initTestCase()
 void TestTheme::init()
 {
     lcl::Application->SetUserSeparators(pointSeparators);
-    QCOMPARE(QApplication::palette(), palette_);
+    const QString changed = differences(QApplication::palette(), palette_);
+    QVERIFY2(changed.isEmpty(), qPrintable(u"the theme is not the one the test started with: "_s + changed));
 }
 
 // Back to the theme the test started with.

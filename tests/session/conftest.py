@@ -1,0 +1,146 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Fixtures of the session tests (pytest): a private display, X11 (Xvfb) or Wayland (a
+headless weston), a private D-Bus session with its accessibility bus, and the program on
+them. Options: --program BALLTHROW (the built program), --platform x11|wayland.
+
+The skip rule: a test skips only when a tool cannot be had (need()); a tool that is there
+but does not start fails it. A run in which every test skipped exits 77, CTest's
+SKIP_RETURN_CODE, and prints "SKIPPED: " with each reason.
+"""
+import os
+import shutil
+import subprocess
+import time
+
+import pytest
+
+SKIP_CODE = 77
+# Generous: the deadline of a wait on an event, on a loaded machine.
+DEADLINE = 60
+
+
+def pytest_addoption(parser):
+    parser.addoption("--program", required=True, help="the built ballthrow")
+    parser.addoption("--platform", choices=("x11", "wayland"), default="x11")
+
+
+def need(*commands):
+    """Skips unless each command is installed."""
+    for command in commands:
+        if shutil.which(command) is None:
+            pytest.skip("%s is not installed" % command)
+
+
+def wait_until(what, probe, deadline=DEADLINE):
+    """PROBE's first true answer, polled until DEADLINE seconds pass: then fails with WHAT."""
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        found = probe()
+        if found:
+            return found
+        time.sleep(0.05)
+    pytest.fail(what() if callable(what) else what)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+@pytest.fixture(scope="session")
+def runtime_dir(tmp_path_factory):
+    path = tmp_path_factory.mktemp("runtime")
+    path.chmod(0o700)
+    return path
+
+
+@pytest.fixture(scope="session")
+def display(request, runtime_dir):
+    """The environment that puts a program on the private display, and a screenshot
+    command for it."""
+    platform = request.config.getoption("--platform")
+    if platform == "x11":
+        need("Xvfb", "import")
+        read, write = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset", "-nolisten", "tcp",
+                                   "-screen", "0", "1366x768x24", "-dpi", "96"],
+                                  pass_fds=(write,), stderr=open(runtime_dir / "xvfb.log", "w"))
+        os.close(write)
+        with os.fdopen(read) as numbers:
+            number = numbers.readline().strip()  # the server's first word: it is up
+        if not number:
+            stop(server)
+            pytest.fail("Xvfb is installed but did not start: " + (runtime_dir / "xvfb.log").read_text())
+        env = {"DISPLAY": ":" + number, "QT_QPA_PLATFORM": "xcb"}
+        shot = ["import", "-window", "root"]
+    else:
+        need("weston", "weston-screenshooter")
+        socket = "ballthrow-%d" % os.getpid()
+        log = runtime_dir / "weston.log"
+        # --debug lets weston-screenshooter take the output's picture, which --use-pixman draws.
+        server = subprocess.Popen(["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=" + socket,
+                                   "--idle-time=0", "--debug", "--width=1366", "--height=768"],
+                                  env=dict(os.environ, XDG_RUNTIME_DIR=str(runtime_dir)),
+                                  stdout=open(log, "w"), stderr=subprocess.STDOUT)
+        wait_until(lambda: "weston is installed but did not start: " + log.read_text(),
+                   lambda: (runtime_dir / socket).exists() or server.poll() is not None)
+        if server.poll() is not None:
+            pytest.fail("weston is installed but did not start: " + log.read_text())
+        env = {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland"}
+        shot = None  # weston-screenshooter names its own file
+    yield {"platform": platform, "env": env, "shot": shot}
+    stop(server)
+
+
+@pytest.fixture(scope="session")
+def dbus_session(runtime_dir):
+    """A private D-Bus session bus, in this process's environment (the accessibility bus is
+    started on it on demand)."""
+    need("dbus-daemon")
+    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                              stdout=subprocess.PIPE, text=True,
+                              env=dict(os.environ, XDG_RUNTIME_DIR=str(runtime_dir)))
+    address = daemon.stdout.readline().strip()
+    if not address:
+        stop(daemon)
+        pytest.fail("dbus-daemon is installed but did not start")
+    saved = {k: os.environ.get(k) for k in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
+    os.environ.update(DBUS_SESSION_BUS_ADDRESS=address, XDG_RUNTIME_DIR=str(runtime_dir))
+    yield address
+    for k, v in saved.items():
+        if v is None:
+            os.environ.pop(k, None)
+        else:
+            os.environ[k] = v
+    stop(daemon)
+
+
+@pytest.fixture(scope="session")
+def program(request, display, dbus_session, runtime_dir):
+    """The program on the display, with its accessibility always on."""
+    path = request.config.getoption("--program")
+    log = runtime_dir / "program.log"
+    env = dict(os.environ, LC_ALL="C.UTF-8", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **display["env"])
+    process = subprocess.Popen([path], env=env, stdout=open(log, "w"), stderr=subprocess.STDOUT)
+    process.log = log
+    yield process
+    stop(process)
+
+
+def pytest_sessionfinish(session, exitstatus):
+    reporter = session.config.pluginmanager.get_plugin("terminalreporter")
+    if reporter is None:
+        return
+    skipped = reporter.stats.get("skipped", [])
+    reasons = {str(r.longrepr[-1] if isinstance(r.longrepr, tuple) else r.longrepr) for r in skipped}
+    for reason in sorted(reasons):
+        print("\nSKIPPED: " + reason.removeprefix("Skipped: "))
+    ran = any(reporter.stats.get(kind) for kind in ("passed", "failed", "error"))
+    if exitstatus == 0 and skipped and not ran:
+        session.exitstatus = SKIP_CODE
