@@ -5,7 +5,7 @@
 # reproducible and signed. Each is a script of the tree run from its top; each skips (77)
 # only when a tool or a source cannot be had. `ctest --preset legs` runs them one after
 # the other (./test does). BALLTHROW_CACHED_ONLY=1 in the environment: the static Qt for
-# Windows and the arm64 build root are used only where they are cached already.
+# Windows and the arm64 and armhf build roots are used only where they are cached already.
 
 # leg(NAME LABEL TIMEOUT COMMAND... [SETUP fixture] [NEEDS fixture...] [LOCK resource])
 function(leg name label timeout)
@@ -38,6 +38,9 @@ leg(core_cases_types cross 1800 NEEDS x86_table
     COMMAND bash tests/unit/same_core_cases.sh ${x86_table} portable long-double-64)
 
 leg(cross_aarch64 cross 3600 NEEDS x86_table COMMAND bash cross/run aarch64 ${x86_table})
+# 32-bit GMP limbs: armhf under qemu, and i386 with both types, the x87 against the software one.
+leg(cross_armhf cross 3600 NEEDS x86_table COMMAND bash cross/run armhf ${x86_table})
+leg(cross_i386 cross 3600 NEEDS x86_table COMMAND bash cross/run i386 ${x86_table})
 leg(cross_windows cross 3600 NEEDS x86_table COMMAND bash cross/run windows ${x86_table})
 
 # The whole program for Windows: built once (the static Qt too, unless cached-only), then
@@ -54,6 +57,7 @@ endforeach()
 leg(wine_uia cross 900 NEEDS windows_gui COMMAND bash cross/run windows-gui --case uia)
 
 leg(arm64_gui cross 7200 COMMAND bash cross/run arm64-gui)
+leg(armhf_gui cross 7200 COMMAND bash cross/run armhf-gui)
 # The other Debian release (13 on Debian 12, 12 on Debian 13): the program built and its
 # whole suite run in a root of it, and the Debian 12 package installed into Debian 13.
 leg(other_debian cross 7200 COMMAND bash cross/run other-debian)

@@ -23,8 +23,6 @@ namespace arithmetic {
 
 namespace {
 
-static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8, "one 64-bit limb holds a significand");
-
 constexpr int precision = 64;
 constexpr int bias = 16383;
 // MPFR writes x = m * 2^e with 1/2 <= m < 1. The largest extended is just below 2^16384;
@@ -54,29 +52,33 @@ private:
     mpfr_exp_t emin_, emax_;
 };
 
-// An MPFR number over one limb on the stack: no allocation per operation.
+// An MPFR number of precision 64 over limbs on the stack: no allocation per operation.
+// Its significand is the limbs of one 64-bit integer, least significant first: one limb
+// where GMP's are 64 bits, two where they are 32 (armhf, i386).
 class Number {
 public:
-    Number() noexcept { mpfr_custom_init_set(x_, MPFR_ZERO_KIND, 0, precision, &limb_); }
+    Number() noexcept { mpfr_custom_init_set(x_, MPFR_ZERO_KIND, 0, precision, limb_); }
     explicit Number(ExtendedBits b) noexcept
     {
         const bool negative = (b.signExponent & 0x8000u) != 0;
         const int e = b.signExponent & 0x7FFF;
         int kind = MPFR_REGULAR_KIND;
         mpfr_exp_t exp = 0;
-        limb_ = b.significand;
+        std::uint64_t m = b.significand;
         if (e == 0x7FFF) {
             kind = (b.significand << 1) == 0 ? MPFR_INF_KIND : MPFR_NAN_KIND;
         } else if (b.significand == 0) {
             kind = MPFR_ZERO_KIND;
         } else if (e == 0) { // subnormal: normalise
             const int k = std::countl_zero(b.significand);
-            limb_ = b.significand << k;
+            m = b.significand << k;
             exp = eminNormal - k;
         } else {
             exp = e - bias + 1;
         }
-        mpfr_custom_init_set(x_, negative && kind != MPFR_NAN_KIND ? -kind : kind, exp, precision, &limb_);
+        for (int i = 0; i < limbs; ++i)
+            limb_[i] = static_cast<mp_limb_t>(m >> (i * GMP_NUMB_BITS));
+        mpfr_custom_init_set(x_, negative && kind != MPFR_NAN_KIND ? -kind : kind, exp, precision, limb_);
     }
     Number(const Number &) = delete;
     Number &operator=(const Number &) = delete;
@@ -94,14 +96,26 @@ public:
         if (mpfr_zero_p(x_))
             return {sign, 0};
         const mpfr_exp_t e = mpfr_get_exp(x_);
-        const mp_limb_t m = *static_cast<const mp_limb_t *>(mpfr_custom_get_significand(x_));
+        const std::uint64_t m = significand();
         if (e >= eminNormal)
             return {static_cast<std::uint16_t>(sign | (e + bias - 1)), m};
         return {sign, m >> (eminNormal - e)}; // subnormalised: the bits shifted out are zero
     }
 
+    // A regular number's significand, its top bit set.
+    std::uint64_t significand() const noexcept
+    {
+        std::uint64_t m = 0;
+        for (int i = 0; i < limbs; ++i)
+            m |= std::uint64_t{limb_[i]} << (i * GMP_NUMB_BITS);
+        return m;
+    }
+
 private:
-    mp_limb_t limb_ = 0;
+    static constexpr int limbs = precision / GMP_NUMB_BITS;
+    static_assert(GMP_NAIL_BITS == 0 && limbs * GMP_NUMB_BITS == precision, "whole limbs hold a significand");
+
+    mp_limb_t limb_[limbs] = {};
     mpfr_t x_;
 };
 
@@ -232,9 +246,9 @@ std::int64_t round64(PortableExtended x)
         fault(FloatError::Kind::Invalid);
     if (mpfr_zero_p(r.get()))
         return 0;
-    // |r| < 2^63 is an integer with e <= 63 bits, all of them in the limb's top e bits.
+    // -2^63 <= r < 2^63 is an integer of e <= 64 bits, the significand's top e bits.
     const mpfr_exp_t e = mpfr_get_exp(r.get());
-    const std::uint64_t m = *static_cast<const mp_limb_t *>(mpfr_custom_get_significand(r.get())) >> (64 - e);
+    const std::uint64_t m = r.significand() >> (64 - e);
     return static_cast<std::int64_t>(mpfr_signbit(r.get()) ? 0 - m : m); // -2^63 included
 }
 

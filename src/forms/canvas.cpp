@@ -10,8 +10,6 @@
 
 namespace lcl {
 
-__extension__ using Int128 = __int128; // a step count times a length exceeds 64 bits
-
 QFont TCanvas::TextFont(QFont font)
 {
     font.setStyleStrategy(QFont::NoAntialias);
@@ -102,9 +100,16 @@ void TCanvas::LineTo(std::int32_t X, std::int32_t Y)
         return;
 
     // offset(i) = floor((2 i minor + major) / (2 major)), kept as quotient and remainder.
-    const Int128 start = static_cast<Int128>(2) * first * minor + major;
-    std::int64_t offset = static_cast<std::int64_t>(start / (2 * major));
-    std::int64_t rest = static_cast<std::int64_t>(start % (2 * major));
+    // 2 i minor + major can pass 2^63, but i minor < 2^64 (both are below 2^32): divided by
+    // major first, what is left, below 3 major, adds at most one carry.
+    const std::uint64_t product = static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(minor);
+    const auto umajor = static_cast<std::uint64_t>(major);
+    std::int64_t offset = static_cast<std::int64_t>(product / umajor);
+    std::int64_t rest = static_cast<std::int64_t>(2 * (product % umajor)) + major;
+    if (rest >= 2 * major) {
+        rest -= 2 * major;
+        ++offset;
+    }
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t a = majorStart + majorStep * i;
         const std::int64_t b = minorStart + minorStep * offset;

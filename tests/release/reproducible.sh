@@ -36,9 +36,9 @@ windows | signed)
         skip "the Windows files: no static Qt for Windows cached (cross/run windows-gui builds it)" ;;
 arm64)
     . cross/arm64-root.sh
-    arm64_root_path # sets arm64_root
+    arm_root_path arm64 # sets arm_root
     [ "$(id -u)" = 0 ] || skip "the arm64 package: its build root is entered with chroot, which needs root"
-    [ -f "$arm64_root.done" ] || skip "the arm64 package: no arm64 build root cached (cross/run arm64-gui makes it)" ;;
+    [ -f "$arm_root.done" ] || skip "the arm64 package: no arm64 build root cached (cross/run arm64-gui makes it)" ;;
 esac
 need_packages git "${BUILD_PACKAGES[@]}" reprotest diffoscope-minimal faketime disorderfs locales-all
 

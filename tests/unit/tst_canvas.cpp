@@ -99,16 +99,23 @@ void TestCanvas::longLinesAreClipped_data()
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<QList<QPoint>>("pixels");
 
-    QList<QPoint> row5, diagonal, column3;
+    QList<QPoint> row5, diagonal, column3, belowDiagonal;
     for (int i = 0; i < 8; ++i) {
         row5 << QPoint(i, 5);
         diagonal << QPoint(i, i);
         column3 << QPoint(3, i);
+        if (i >= 2)
+            belowDiagonal << QPoint(i, i - 2);
     }
     QTest::newRow("across the 32-bit range") << QPoint(-big, 5) << QPoint(big, 5) << row5;
     QTest::newRow("diagonal from far outside") << QPoint(-1000, -1000) << QPoint(1000, 1000)
                                                << diagonal;
     QTest::newRow("vertical, both ends outside") << QPoint(3, big) << QPoint(3, -big) << column3;
+    // The image is reached after 2^31 - 1 steps, the minor length near 2^32: the first
+    // visible step's 2 i minor + major passes 2^63, and its offset is a half rounded up.
+    // Step i is at y = -big + floor(i - 3i / (2^32 - 2) + 1/2).
+    QTest::newRow("from far outside, near the diagonal") << QPoint(-big, -big) << QPoint(big, big - 3)
+                                                         << belowDiagonal;
     QTest::newRow("passes beside the image") << QPoint(-big, -big) << QPoint(-big + 5, big)
                                              << QList<QPoint>{};
 }

@@ -14,7 +14,7 @@
 #include <mpfr.h>
 
 #include <bit>
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 #include <cfloat>
@@ -59,6 +59,16 @@ Outcome run(const std::function<Outcome()> &f)
     }
 }
 
+// A significand into and out of GMP whole, as one 64-bit word: a long, and a limb, may be
+// only 32 bits (armhf, i386). Out of it, the magnitude.
+void setSignificand(mpz_t z, std::uint64_t m) { mpz_import(z, 1, -1, sizeof m, 0, 0, &m); }
+std::uint64_t significand(const mpz_t z)
+{
+    std::uint64_t m = 0; // what z's 64 bits at most fill
+    mpz_export(&m, nullptr, -1, sizeof m, 0, 0, z);
+    return m;
+}
+
 // The number nearest to the decimal text, or the correctly rounded function, from MPFR.
 Extended mpfrNearest(const char *text)
 {
@@ -67,11 +77,11 @@ Extended mpfrNearest(const char *text)
     mpfr_set_str(x, text, 10, MPFR_RNDN);
     mpz_t z;
     mpz_init(z);
-    const long e = mpfr_get_z_2exp(z, x); // x = z * 2^e, z has 64 bits
-    const std::uint64_t significand = mpz_get_ui(z);
+    const mpfr_exp_t e = mpfr_get_z_2exp(z, x); // x = z * 2^e, z has 64 bits
+    const std::uint64_t m = significand(z);
     mpz_clear(z);
     mpfr_clear(x);
-    return bits(static_cast<std::uint16_t>(e + 63 + 16383), significand);
+    return bits(static_cast<std::uint16_t>(e + 63 + 16383), m);
 }
 
 } // namespace
@@ -213,17 +223,16 @@ void TestExtended::trigonometry()
     const auto expected = [&x](int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)) {
         mpfr_t a, r;
         mpfr_inits2(64, a, r, static_cast<mpfr_ptr>(nullptr));
-        mpfr_set_ui_2exp(a, x.bits().significand, (x.bits().signExponent & 0x7FFF) - 16383 - 63, MPFR_RNDN);
-        if ((x.bits().signExponent & 0x7FFF) == 0)
-            mpfr_set_ui_2exp(a, x.bits().significand, -16445, MPFR_RNDN);
+        mpz_t z;
+        mpz_init(z);
+        setSignificand(z, x.bits().significand);
+        const int exponent = x.bits().signExponent & 0x7FFF;
+        mpfr_set_z_2exp(a, z, exponent == 0 ? -16445 : exponent - 16383 - 63, MPFR_RNDN);
         if (x.signbit())
             mpfr_neg(a, a, MPFR_RNDN);
         f(r, a, MPFR_RNDN);
-        mpz_t z;
-        mpz_init(z);
-        const long e = mpfr_get_z_2exp(z, r);
-        mpz_abs(z, z);
-        const Extended magnitude = mpfr_zero_p(r) ? Extended(0.0) : bits(static_cast<std::uint16_t>(e + 63 + 16383), mpz_get_ui(z));
+        const mpfr_exp_t e = mpfr_get_z_2exp(z, r);
+        const Extended magnitude = mpfr_zero_p(r) ? Extended(0.0) : bits(static_cast<std::uint16_t>(e + 63 + 16383), significand(z));
         mpz_clear(z);
         const bool negative = mpfr_signbit(r);
         mpfr_clears(a, r, static_cast<mpfr_ptr>(nullptr));
@@ -264,25 +273,31 @@ void TestExtended::floatModeRestoresTheCaller()
 #if defined(__x86_64__) || defined(__i386__)
     std::uint16_t saved = 0;
     asm volatile("fnstcw %0" : "=m"(saved) : : "memory");
-    const unsigned savedSse = _mm_getcsr();
-    // 53-bit precision; invalid, division by zero and overflow unmasked; SSE flushing to zero.
+    // 53-bit precision; invalid, division by zero and overflow unmasked.
     const std::uint16_t caller = 0x0272;
-    const unsigned callerSse = 0x1F80 | 0x8000;
     // Flags the earlier cases left would trap as soon as they are unmasked: cleared first.
     asm volatile("fnclex\n\tfldcw %0" : : "m"(caller) : "memory");
+#if defined(__SSE__)
+    const unsigned savedSse = _mm_getcsr();
+    const unsigned callerSse = 0x1F80 | 0x8000; // flushing to zero
     _mm_setcsr(callerSse);
+#endif
     const bool overflowed = overflowingPress();
     std::uint16_t after = 0;
     asm volatile("fnstcw %0" : "=m"(after) : : "memory");
+#if defined(__SSE__)
     const unsigned afterSse = _mm_getcsr() & ~0x3Fu; // less the SSE status flags
+    _mm_setcsr(savedSse);
+#endif
     // x87 arithmetic in the caller's mode: a pending flag it unmasked would trap here.
     volatile long double one = 1;
     const long double two = one + one;
     asm volatile("fnclex\n\tfldcw %0" : : "m"(saved) : "memory");
-    _mm_setcsr(savedSse);
     QVERIFY(overflowed);
     QCOMPARE(after, caller);
+#if defined(__SSE__)
     QCOMPARE(afterSse, callerSse);
+#endif
     QCOMPARE(double(two), 2.0);
 #else
     QSKIP("the floating-point mode is the x86's");
