@@ -7,9 +7,10 @@
 # (disorderfs), CPU count and kernel name, and compares every file byte for byte. On a difference it fails and
 # keeps diffoscope's report and both builds' files in build/reproducible/.
 # Another user builds too when BALLTHROW_REPROTEST_USER names one (user:group) to build as.
-# With the Windows files, a third release signs them with a throw-away certificate: both
-# verify, the installer holds the signed program, and the program with its signature removed
-# is the unsigned program again.
+# With the Windows files, a third release signs them with a throw-away certificate: the
+# program, the installer and the uninstaller inside it verify, the installer holds the
+# signed program, and the program and the uninstaller with their signatures removed are the
+# unsigned release's again, as is every other file the installer holds.
 #
 # The source archive and the amd64 package are always compared, the Windows files where the
 # static Qt for Windows is cached, the arm64 package where its build root is cached (then
@@ -102,9 +103,9 @@ compare main "$only"
 [ -z "$arm64" ] || compare arm64 arm64 --vary=-fileordering,-domain_host
 [[ $only == *windows* ]] || exit 0
 
-# Signing, with a throw-away self-signed certificate: the program and the installer verify,
-# the installer holds the zip's signed program, and that program with its signature
-# removed is the unsigned program's bytes again.
+# Signing, with a throw-away self-signed certificate: the program, the installer and its
+# uninstaller verify, the installer holds the zip's signed program, and that program and
+# the uninstaller with their signatures removed are the unsigned release's bytes again.
 step "the Windows files signed with a throw-away certificate"
 need_packages openssl osslsigncode unzip 7zip
 unsigned=$(find "$store/main" -path '*/build/out/SHA256SUMS' -print -quit)
@@ -123,10 +124,15 @@ mkdir -p "$tmp/signed-zip" "$tmp/unsigned-zip"
 unzip -q -d "$tmp/signed-zip" "$tmp/signed/$zip"
 unzip -q -d "$tmp/unsigned-zip" "$unsigned/$zip"
 exe=$(cd "$tmp/signed-zip" && find . -name ballthrow.exe)
-7zz x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" ballthrow.exe >/dev/null
+# 7-Zip unpacks an NSIS installer's files and the uninstaller it writes.
+7zz x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" >/dev/null
+7zz x -y -o"$tmp/unsigned-setup" "$unsigned/$setup" >/dev/null
 cmp "$tmp/signed-setup/ballthrow.exe" "$tmp/signed-zip/$exe"
 echo "the installer holds the zip's signed ballthrow.exe"
-for f in "$tmp/signed-zip/$exe" "$tmp/signed/$setup"; do
+[ -f "$tmp/signed-setup/uninstall.exe" ] || { echo "FAIL: no uninstall.exe in the signed installer" >&2; exit 1; }
+diff -r -x ballthrow.exe -x uninstall.exe "$tmp/unsigned-setup" "$tmp/signed-setup" ||
+    { echo "FAIL: the signed installer holds other files than the unsigned one" >&2; exit 1; }
+for f in "$tmp/signed-zip/$exe" "$tmp/signed/$setup" "$tmp/signed-setup/uninstall.exe"; do
     osslsigncode verify -CAfile "$keys/cert.pem" -in "$f" >"$tmp/verify.log" ||
         { cat "$tmp/verify.log" >&2; echo "FAIL: $f does not verify" >&2; exit 1; }
     grep -q 'Message digest algorithm *: SHA256' "$tmp/verify.log" || { echo "FAIL: $f is not signed with SHA-256" >&2; exit 1; }
@@ -136,3 +142,8 @@ cmp -s "$tmp/signed-zip/$exe" "$tmp/unsigned-zip/$exe" && { echo "FAIL: the sign
 osslsigncode remove-signature -in "$tmp/signed-zip/$exe" -out "$tmp/removed.exe" >/dev/null
 cmp "$tmp/removed.exe" "$tmp/unsigned-zip/$exe"
 echo "ballthrow.exe with its signature removed: the unsigned release's bytes"
+cmp -s "$tmp/signed-setup/uninstall.exe" "$tmp/unsigned-setup/uninstall.exe" &&
+    { echo "FAIL: the signed installer's uninstaller is the unsigned one" >&2; exit 1; }
+osslsigncode remove-signature -in "$tmp/signed-setup/uninstall.exe" -out "$tmp/removed-uninstall.exe" >/dev/null
+cmp "$tmp/removed-uninstall.exe" "$tmp/unsigned-setup/uninstall.exe"
+echo "uninstall.exe with its signature removed: the unsigned release's bytes"
