@@ -20,8 +20,14 @@ sign_describe() {
     fi
 }
 
-# Signs FILE in place; does nothing without a certificate.
+# Signs FILE in place; does nothing without a certificate. DESCRIPTION is the name the
+# elevation prompt shows. osslsigncode stores it as an ASCII string, where other letters
+# would come out garbled, so it must be ASCII.
 sign_pe() { # file description
+    if LC_ALL=C grep -q '[^ -~]' <<<"$2"; then
+        echo "sign_pe: the description \"$2\" is not ASCII, which the signature stores it as" >&2
+        return 1
+    fi
     signing || return 0
     command -v osslsigncode >/dev/null || need_packages osslsigncode
     local tmp cert key args

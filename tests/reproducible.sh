@@ -138,6 +138,14 @@ for f in "$tmp/signed-zip/$exe" "$tmp/signed/$setup" "$tmp/signed-setup/uninstal
     grep -q 'Message digest algorithm *: SHA256' "$tmp/verify.log" || { echo "FAIL: $f is not signed with SHA-256" >&2; exit 1; }
     echo "$(basename "$f"): signed, and the signature verifies"
 done
+# The names the elevation prompt shows: the desktop entry's English name.
+name_en=$(sed -n 's/^Name=//p' resources/ballthrow.desktop)
+for f in "$tmp/signed/$setup:$name_en setup" "$tmp/signed-setup/uninstall.exe:$name_en uninstaller"; do
+    osslsigncode verify -CAfile "$keys/cert.pem" -in "${f%%:*}" >"$tmp/verify.log"
+    grep -qx "[[:space:]]*Text description: ${f#*:}" "$tmp/verify.log" ||
+        { echo "FAIL: ${f%%:*} is not signed as \"${f#*:}\": $(grep 'Text description' "$tmp/verify.log")" >&2; exit 1; }
+done
+echo "the installer and the uninstaller are signed as \"$name_en setup\" and \"$name_en uninstaller\""
 cmp -s "$tmp/signed-zip/$exe" "$tmp/unsigned-zip/$exe" && { echo "FAIL: the signed program is the unsigned one" >&2; exit 1; }
 osslsigncode remove-signature -in "$tmp/signed-zip/$exe" -out "$tmp/removed.exe" >/dev/null
 cmp "$tmp/removed.exe" "$tmp/unsigned-zip/$exe"

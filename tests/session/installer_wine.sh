@@ -19,8 +19,9 @@
 #   installer-russian  on a Russian system the Start-menu entry and the Apps entry carry the
 #                      Russian name
 #   dpi                at 96, 120, 144 and 192 dpi: the window is the layout at the whole
-#                      scale the program rounds to, every control keeps the edges it has at
-#                      96 dpi, and the picture is the Linux rendering scaled by that number
+#                      scale the program rounds to, every field and button keeps its four
+#                      edges, and the picture is the Linux rendering scaled by that number,
+#                      each of its pixels an even block
 # shellcheck shell=bash
 
 installer_cases=(installer-running installer-pages installer-move installer-clean installer-russian dpi)
@@ -87,7 +88,7 @@ case_installer_running() {
 }
 
 case_installer_pages() {
-    local setup_pid
+    local setup_pid installer question
     next_setup
     no_installation
     run_setup '/S /AllUsers'
@@ -98,9 +99,9 @@ case_installer_pages() {
     next_pages "$menu_name $next_version" "is running from"
     expect_program "$all_dir" HKLM "$exe" "$version"
     stop_app_only
-    xdotool key Return # Retry, the default answer
-    wait_text Completed
-    xdotool key Return # Close
+    xdotool windowfocus "$question" key Return # Retry, the default answer
+    wait_text "$installer" Completed
+    xdotool windowfocus "$installer" key Return # Close
     status=0
     timeout 60 tail --pid="$setup_pid" -f /dev/null || fail "the installer did not end after Close"
     wait "$setup_pid" || status=$?
@@ -118,38 +119,41 @@ stop_app_only() {
     app_pid=''
 }
 
-# Presses Return in the window titled TITLE... (its default button: Next, Install) until
-# the screen shows TEXT (at most 10 pages).
+# Presses Return in the installer's window titled TITLE... (its default button: Next,
+# Install) until a second window of that title opens, the question, and shows TEXT (at
+# most 10 pages). Sets `installer` to the installer's window, `question` to the question's.
 next_pages() { # title text
-    local i w
+    local i windows
     for i in $(seq 10); do
-        w=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1" | head -n1) || true
-        [ -n "$w" ] || fail "no installer window \"$1\""
-        screen_text
-        grep -qiF "$2" "$tmp/screen.txt" && return 0
-        xdotool windowactivate --sync "$w" key Return
+        mapfile -t windows < <(timeout 60 xdotool search --sync --onlyvisible --name "^$1")
+        [ ${#windows[@]} -gt 0 ] || fail "no installer window \"$1\""
+        installer=${windows[0]} question=${windows[-1]}
+        if [ ${#windows[@]} -gt 1 ]; then
+            window_text "$question"
+            grep -qiF "$2" "$tmp/window.txt" && return 0
+        fi
+        xdotool windowfocus "$installer" key Return
         sleep 1
     done
-    fail "the installer never showed \"$2\" (see $work/no-text.png): $(cat "$tmp/screen.txt")"
+    fail "the installer never asked \"$2\" (see $work/no-text.png): $(cat "$tmp/window.txt" 2>/dev/null)"
 }
 
-# What the screen shows, by OCR, in $tmp/screen.txt; the screenshot in $work/no-text.png.
-screen_text() {
-    import -window root "$tmp/screen.png"
-    convert "$tmp/screen.png" -resize 200% "$tmp/screen-ocr.png"
-    tesseract "$tmp/screen-ocr.png" - -l eng 2>/dev/null | tr '\n' ' ' >"$tmp/screen.txt"
-    cp "$tmp/screen.png" "$work/no-text.png"
+# What window WIN shows, by OCR, in $tmp/window.txt; its screenshot in $work/no-text.png.
+window_text() { # win
+    import -window "$1" "$work/no-text.png"
+    convert "$work/no-text.png" -resize 300% "$tmp/window-ocr.png"
+    tesseract "$tmp/window-ocr.png" - -l eng 2>/dev/null | tr '\n' ' ' >"$tmp/window.txt"
 }
 
-# Waits (at most 30 s) until the screen shows TEXT.
-wait_text() { # text
+# Waits (at most 30 s) until window WIN shows TEXT.
+wait_text() { # win text
     local i
     for i in $(seq 30); do
-        screen_text
-        grep -qiF "$1" "$tmp/screen.txt" && return 0
+        window_text "$1"
+        grep -qiF "$2" "$tmp/window.txt" && return 0
         sleep 1
     done
-    fail "the screen never showed \"$1\" (see $work/no-text.png): $(cat "$tmp/screen.txt")"
+    fail "the installer never showed \"$2\" (see $work/no-text.png): $(cat "$tmp/window.txt")"
 }
 
 case_installer_move() {
@@ -265,10 +269,12 @@ wait_picture_scaled() { # what scale
 }
 
 case_dpi() {
-    local dpi scale name p96 point shot px x y
+    local dpi scale name p96 point shot px x y background
     declare -A unscaled
     for name in "${!place[@]}"; do unscaled[$name]=${place[$name]}; done
-    trap 'stop_app; log_pixels 96' EXIT
+    # A screen the window fits at twice its size, so that it opens where it does at 1×.
+    start_x 2560x1600
+    trap 'stop_app; log_pixels 96; kill "$xvfb_pid"' EXIT
     render_reference "${throw_values[@]}"
     for dpi in 96 120 144 192; do
         # The whole scale the program rounds to: the nearest, halves up.
@@ -282,27 +288,23 @@ case_dpi() {
         check_window
         shot=$work/window-wine-$dpi.png
         import -window "$win" "$shot"
-        [ "$dpi" = 96 ] && cp "$shot" "$tmp/window-96.png"
-        # Every control's edges as at 96 dpi: the middle of each side a whole block of the
-        # colour it has there, and at 96 dpi not the window's background.
+        # Every field and button keeps its edges: the outermost pixel in the middle of each
+        # side is not the window's background (the style draws frames a device pixel wide
+        # at any scale).
+        background=$(pixel "$shot" 0 $((ch - 1)))
         for name in Edit1 Edit2 Edit3 Edit4 Button1 Button2; do
             [ -n "${unscaled[$name]:-}" ] || fail "the layout names no $name"
             while read -r point; do
                 read -r x y <<<"$point"
-                px=$(pixel "$tmp/window-96.png" $((x / scale)) $((y / scale)))
-                [ "$(pixel "$shot" "$x" "$y")" = "$px" ] ||
-                    fail "$dpi dpi: $name's edge at $x,$y is $(pixel "$shot" "$x" "$y"), at 96 dpi $px (see $shot)"
+                px=$(pixel "$shot" "$x" "$y")
+                [ "$px" != "$background" ] ||
+                    fail "$dpi dpi: $name has no edge at $x,$y (the background's $px; see $shot)"
             done < <(edge_points "$name" "$scale")
-            if [ "$dpi" = 96 ]; then
-                read -r x y <<<"$(edge_points "$name" 1 | sed -n 2p)"
-                [ "$(pixel "$shot" "$x" "$y")" != "$(pixel "$shot" $((x)) $((y + 2)))" ] ||
-                    fail "96 dpi: $name has no bottom edge at $x,$y (see $shot)"
-            fi
         done
         throw "${throw_values[@]}"
         wait_picture_scaled "$dpi dpi" "$scale"
         cp "$tmp/shot.png" "$shot"
-        echo "  $dpi dpi: scale $scale, client area ${cw}x$ch of the picture; every edge as at 96 dpi"
+        echo "  $dpi dpi: scale $scale, client area ${cw}x$ch of the picture; every field and button with its edges"
         stop_app
     done
 }
