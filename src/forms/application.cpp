@@ -48,7 +48,7 @@ numtext::Separators systemSeparators()
 // pixels. At a fractional scale (125 %, 150 %) controls' edges and the picture's lines fall
 // between device pixels, and some are lost or doubled; rounded to the nearest whole scale,
 // every pixel of the layout and of the picture becomes an even block (1.25 gives 1, 1.5 and
-// 1.75 give 2). QT_SCALE_FACTOR_ROUNDING_POLICY still overrides it.
+// 1.75 give 2).
 TApplication::WholeScale::WholeScale()
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
