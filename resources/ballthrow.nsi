@@ -36,7 +36,7 @@ AllowSkipFiles off ; a file that cannot be replaced stops the installation, neve
 Name "$(MENU_NAME) ${VERSION}"
 OutFile "${OUTFILE}"
 !ifdef SIGN_UNINSTALLER
-  !uninstfinalize '${SIGN_UNINSTALLER} "%1"' = 0
+  !uninstfinalize `${SIGN_UNINSTALLER} "%1"` = 0 ; backquotes: COMMAND may hold both other quotes
 !endif
 Icon "${ICON}"
 UninstallIcon "${ICON}"

@@ -152,6 +152,12 @@ cmp "$tmp/removed.exe" "$tmp/unsigned-zip/$exe"
 echo "ballthrow.exe with its signature removed: the unsigned release's bytes"
 cmp -s "$tmp/signed-setup/uninstall.exe" "$tmp/unsigned-setup/uninstall.exe" &&
     { echo "FAIL: the signed installer's uninstaller is the unsigned one" >&2; exit 1; }
+# Signing sets the uninstaller's PE checksum (makensis leaves it 0) and pads the file with
+# zeros to align the signature; removing the signature keeps both. All else is the same.
+pe_bytes() { # file: its bytes without the PE checksum and without trailing zeros
+    perl -0777 -ne 'my $pe = unpack "V", substr $_, 0x3c, 4; substr($_, $pe + 0x58, 4) = "\0" x 4;
+                    s/\0+\z//; print' "$1"
+}
 osslsigncode remove-signature -in "$tmp/signed-setup/uninstall.exe" -out "$tmp/removed-uninstall.exe" >/dev/null
-cmp "$tmp/removed-uninstall.exe" "$tmp/unsigned-setup/uninstall.exe"
-echo "uninstall.exe with its signature removed: the unsigned release's bytes"
+cmp <(pe_bytes "$tmp/removed-uninstall.exe") <(pe_bytes "$tmp/unsigned-setup/uninstall.exe")
+echo "uninstall.exe with its signature removed: the unsigned release's bytes, but for the PE checksum and padding"
