@@ -86,7 +86,8 @@ STEPS = [
     # Tab has selected the whole text already: abc replaces it. (ctrl+a first would be
     # spoken only where Orca still held the selection Qt 6.4 gives one character short,
     # which depends on how soon it asked.)
-    ("abc in V0", ["a", "b", "c"], by_orca(["Selection deleted."], ["Text unselected."])),
+    # Orca 48 says nothing as the typed text replaces the selection.
+    ("abc in V0", ["a", "b", "c"], by_orca(["Selection deleted."], [])),
     ("shift+Tab onto Траектория", ["shift+Tab"],
      ["Траектория %s." % BUTTON, "Нарисовать траекторию полёта мяча."]),
     ("shift+Tab onto Бросок", ["shift+Tab"],

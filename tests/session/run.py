@@ -13,4 +13,6 @@ except ImportError:
     print("SKIPPED: pytest (python3-pytest) is not installed")
     sys.exit(77)
 
+# Nothing is written into the source tree: no compiled modules beside the tests.
+sys.dont_write_bytecode = True
 sys.exit(pytest.main(["-p", "no:cacheprovider", "-q", "-rs", "-W", "ignore::DeprecationWarning"] + sys.argv[1:]))
