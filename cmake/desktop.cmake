@@ -8,6 +8,11 @@ include(GNUInstallDirs)
 # The sizes the icon is rendered in (resources/render-icons.sh); the window's own icon takes
 # the small ones (src/forms/CMakeLists.txt).
 set(BALLTHROW_ICON_SIZES 16 32 48 64 128 256)
+# The Windows icon (resources/ballthrow.ico): those and the sizes Windows asks for at 125 %
+# and 150 % (20, 24 and 40: the small icon at 16 × 1.25 and 16 × 1.5, the Start menu's
+# 32 × 1.25), so that it never scales a neighbouring size. resources/render-icons.sh and
+# the resource test read this line.
+set(BALLTHROW_ICO_SIZES 16 20 24 32 40 48 64 128 256)
 set(res ${PROJECT_SOURCE_DIR}/resources)
 
 # The program links only libraries from the system's own folders: the installed binary
@@ -75,6 +80,14 @@ endif()
 # CRLF line endings, the README with a byte-order mark, which the Notepad of every Windows
 # the manifest names reads. Made on every platform, so the Linux tests read them too.
 set(BALLTHROW_TITLE "Бросание мяча в стенку")
+# The names a menu shows, the desktop entry's: Russian (the window's caption) and English.
+file(STRINGS ${res}/ballthrow.desktop BALLTHROW_NAME_EN REGEX "^Name=" LIMIT_COUNT 1 ENCODING UTF-8)
+file(STRINGS ${res}/ballthrow.desktop BALLTHROW_NAME_RU REGEX "^Name\\[ru\\]=" LIMIT_COUNT 1 ENCODING UTF-8)
+string(REGEX REPLACE "^[^=]*=" "" BALLTHROW_NAME_EN "${BALLTHROW_NAME_EN}")
+string(REGEX REPLACE "^[^=]*=" "" BALLTHROW_NAME_RU "${BALLTHROW_NAME_RU}")
+if(NOT BALLTHROW_NAME_RU STREQUAL BALLTHROW_TITLE OR BALLTHROW_NAME_EN STREQUAL "")
+    message(FATAL_ERROR "resources/ballthrow.desktop: Name[ru] is not \"${BALLTHROW_TITLE}\" or Name is empty")
+endif()
 set(BALLTHROW_PUBLISHER "The ballthrow developers")
 set(BALLTHROW_COPYRIGHT "© 2026 The ballthrow developers, GPL-3.0-or-later")
 set(BALLTHROW_VERSION_DOTS ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
@@ -90,6 +103,9 @@ file(CONFIGURE OUTPUT ${windows}/version.nsh @ONLY CONTENT [[
 !define VERSION_DOTS "@BALLTHROW_VERSION_DOTS@"
 !define PRODUCT "@PROJECT_NAME@"
 !define TITLE "@BALLTHROW_TITLE@"
+!define NAME_RU "@BALLTHROW_NAME_RU@"
+!define NAME_EN "@BALLTHROW_NAME_EN@"
+!define SETUP_NAME "@PROJECT_NAME@-@PROJECT_VERSION@-setup.exe"
 !define PUBLISHER "@BALLTHROW_PUBLISHER@"
 !define COPYRIGHT "@BALLTHROW_COPYRIGHT@"
 ]])

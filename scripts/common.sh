@@ -90,6 +90,26 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core libmpfr-dev)
 # version the distribution picks: the presets and fuzz/run.sh call it clang++.
 FUZZ_PACKAGES=(clang libclang-rt-dev libre2-dev)
 
+# What the whole suite needs besides the build (./test installs them; the other Debian
+# release's root is made with them).
+TEST_PACKAGES=(
+    "${BUILD_PACKAGES[@]}"
+    xvfb xdotool x11-utils imagemagick     # the program as a real window, screenshots
+    icewm                                   # a window manager that frames it, with a taskbar
+    weston qt6-wayland                      # the program on Wayland, under a headless weston
+    dbus-daemon at-spi2-core python3-pyatspi python3-pytest  # ... driven through the accessibility bus
+    orca xclip                              # the window with a real screen reader; a text to paste
+    adwaita-qt6                             # a dark theme, as a desktop sets it
+    desktop-file-utils appstream            # validators of the desktop entry and metainfo
+    dpkg-dev file                           # cpack -G DEB computes the package's dependencies
+    lintian devscripts                      # the package checked as Debian checks it (hardening-check)
+    binutils-mingw-w64-x86-64 icoutils      # windres, to compile the Windows resources; icotool reads the icon
+    "${FUZZ_PACKAGES[@]}"                   # clang (also the sanitizer build), libFuzzer, the sanitizers' runtime, RE2
+    libbenchmark-dev                        # the benchmarks are built (not run) with the rest
+    reuse git                               # every file states its copyright and licence (git: what .gitignore leaves out)
+    shellcheck                              # what is written in bash
+)
+
 build() { # preset [target...]
     local preset=$1 targets=()
     shift

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts/release and cross/run: Authenticode signing of the Windows files with
-# osslsigncode (SHA-256), when a certificate and its key are given:
+# osslsigncode (SHA-256), when a certificate and its key are given (run as
+# `bash scripts/sign.sh DESCRIPTION FILE`, it signs FILE: makensis signs the uninstaller so):
 #   BALLTHROW_SIGN_CERT_FILE, BALLTHROW_SIGN_KEY_FILE   PEM files, or
 #   BALLTHROW_SIGN_CERT, BALLTHROW_SIGN_KEY             the PEM text itself (a CI secret);
 #   BALLTHROW_SIGN_PASSWORD                              the key's pass phrase, if it has one;
@@ -19,8 +20,14 @@ sign_describe() {
     fi
 }
 
-# Signs FILE in place; does nothing without a certificate.
+# Signs FILE in place; does nothing without a certificate. DESCRIPTION is the name the
+# elevation prompt shows. osslsigncode stores it as an ASCII string, where other letters
+# would come out garbled, so it must be ASCII.
 sign_pe() { # file description
+    if LC_ALL=C grep -q '[^ -~]' <<<"$2"; then
+        echo "sign_pe: the description \"$2\" is not ASCII, which the signature stores it as" >&2
+        return 1
+    fi
     signing || return 0
     command -v osslsigncode >/dev/null || need_packages osslsigncode
     local tmp cert key args
@@ -43,3 +50,10 @@ sign_pe() { # file description
         echo "signed $1"
     )
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then # run, not sourced
+    set -euo pipefail
+    [ $# = 2 ] || { echo "usage: scripts/sign.sh DESCRIPTION FILE" >&2; exit 2; }
+    . "$(dirname "$0")/common.sh"
+    sign_pe "$2" "$1"
+fi

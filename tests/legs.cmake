@@ -58,6 +58,9 @@ leg(wine_uia cross 900 NEEDS windows_gui COMMAND bash cross/run windows-gui --ca
 
 leg(arm64_gui cross 7200 COMMAND bash cross/run arm64-gui)
 leg(armhf_gui cross 7200 COMMAND bash cross/run armhf-gui)
+# The other Debian release (13 on Debian 12, 12 on Debian 13): the program built and its
+# whole suite run in a root of it, and the Debian 12 package installed into Debian 13.
+leg(other_debian cross 7200 COMMAND bash cross/run other-debian)
 
 # Two releases under reprotest's variations, byte for byte, each part by itself; then the
 # Windows files signed with a throw-away certificate.

@@ -46,6 +46,16 @@ numtext::Separators systemSeparators()
 
 } // namespace
 
+// The window is laid out in whole pixels of a 96 dpi screen and the picture is 400 × 200
+// pixels. At a fractional scale (125 %, 150 %) controls' edges and the picture's lines fall
+// between device pixels, and some are lost or doubled; rounded to the nearest whole scale,
+// every pixel of the layout and of the picture becomes an even block (1.25 gives 1, 1.5 and
+// 1.75 give 2).
+TApplication::WholeScale::WholeScale()
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
 TApplication::TApplication(int &argc, char **argv) : qt_(argc, argv), userSeparators_(systemSeparators())
 {
     Application = this;

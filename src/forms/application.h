@@ -60,6 +60,12 @@ public:
     static QString reportText(const std::string &message);
 
 private:
+    // Rounds the screen's scale to a whole number; constructed before the QApplication,
+    // the only time Qt reads it.
+    struct WholeScale {
+        WholeScale();
+    };
+    WholeScale wholeScale_;
     QApplication qt_;
     std::vector<std::unique_ptr<QWidget>> forms_;
     QWidget *mainForm_ = nullptr;

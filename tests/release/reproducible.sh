@@ -7,9 +7,10 @@
 # (disorderfs), CPU count and kernel name, and compares every file byte for byte. On a difference it fails and
 # keeps diffoscope's report and both builds' files in build/reproducible/.
 # Another user builds too when BALLTHROW_REPROTEST_USER names one (user:group) to build as.
-# With the Windows files, a third release signs them with a throw-away certificate: both
-# verify, the installer holds the signed program, and the program with its signature removed
-# is the unsigned program again.
+# With the Windows files, a third release signs them with a throw-away certificate: the
+# program, the installer and the uninstaller inside it verify, the installer holds the
+# signed program, and the program and the uninstaller with their signatures removed are the
+# unsigned release's again, as is every other file the installer holds.
 #
 # PART is what is compared: source,amd64 (the source archive and the amd64 package, and what
 # the release refuses), windows (the Windows files: SKIPPED unless the static Qt for Windows
@@ -95,20 +96,27 @@ compare() {
     fi
     echo "the same bytes twice: ${2//,/, }"
 }
+# Each package and the Windows files come with what they were built with.
+check_buildinfo() {
+    local built
+    built=$(find "$store" -path '*/build/out/SHA256SUMS' -print -quit)
+    [ -n "$built" ] || { echo "FAIL: reprotest kept no build/out in $store" >&2; exit 1; }
+    bash tests/release/buildinfo.sh "${built%/SHA256SUMS}"
+}
 case "$part" in
-source,amd64 | windows) compare "$part" "$part" ;;
+source,amd64 | windows) compare "$part" "$part"; check_buildinfo ;;
 # The arm64 leg builds in its cached root seen through an overlay mounted in the work tree,
 # and mounts /proc there. Neither works in two of reprotest's variations, so this run
 # varies everything else: file order (the kernel's overlay takes no upper layer on
 # disorderfs' FUSE file system) and host and domain name (reprotest sets them in a user
 # namespace, unshare -r, where /proc cannot be mounted).
-arm64) compare arm64 arm64 --vary=-fileordering,-domain_host ;;
+arm64) compare arm64 arm64 --vary=-fileordering,-domain_host; check_buildinfo ;;
 esac
 [ "$part" = signed ] || exit 0
 
-# Signing, with a throw-away self-signed certificate: the program and the installer verify,
-# the installer holds the zip's signed program, and that program with its signature
-# removed is the unsigned program's bytes again.
+# Signing, with a throw-away self-signed certificate: the program, the installer and its
+# uninstaller verify, the installer holds the zip's signed program, and that program and
+# the uninstaller with their signatures removed are the unsigned release's bytes again.
 step "the Windows files signed with a throw-away certificate"
 need_packages openssl osslsigncode unzip 7zip
 unsigned=$(find "${store%/*}/windows" -path '*/build/out/SHA256SUMS' -print -quit 2>/dev/null) || true
@@ -127,16 +135,40 @@ mkdir -p "$tmp/signed-zip" "$tmp/unsigned-zip"
 unzip -q -d "$tmp/signed-zip" "$tmp/signed/$zip"
 unzip -q -d "$tmp/unsigned-zip" "$unsigned/$zip"
 exe=$(cd "$tmp/signed-zip" && find . -name ballthrow.exe)
-7zz x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" ballthrow.exe >/dev/null
+# 7-Zip unpacks an NSIS installer's files and the uninstaller it writes.
+7zz x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" >/dev/null
+7zz x -y -o"$tmp/unsigned-setup" "$unsigned/$setup" >/dev/null
 cmp "$tmp/signed-setup/ballthrow.exe" "$tmp/signed-zip/$exe"
 echo "the installer holds the zip's signed ballthrow.exe"
-for f in "$tmp/signed-zip/$exe" "$tmp/signed/$setup"; do
+[ -f "$tmp/signed-setup/uninstall.exe" ] || { echo "FAIL: no uninstall.exe in the signed installer" >&2; exit 1; }
+diff -r -x ballthrow.exe -x uninstall.exe "$tmp/unsigned-setup" "$tmp/signed-setup" ||
+    { echo "FAIL: the signed installer holds other files than the unsigned one" >&2; exit 1; }
+for f in "$tmp/signed-zip/$exe" "$tmp/signed/$setup" "$tmp/signed-setup/uninstall.exe"; do
     osslsigncode verify -CAfile "$keys/cert.pem" -in "$f" >"$tmp/verify.log" ||
         { cat "$tmp/verify.log" >&2; echo "FAIL: $f does not verify" >&2; exit 1; }
     grep -q 'Message digest algorithm *: SHA256' "$tmp/verify.log" || { echo "FAIL: $f is not signed with SHA-256" >&2; exit 1; }
     echo "$(basename "$f"): signed, and the signature verifies"
 done
+# The names the elevation prompt shows: the desktop entry's English name.
+name_en=$(sed -n 's/^Name=//p' resources/ballthrow.desktop)
+for f in "$tmp/signed/$setup:$name_en setup" "$tmp/signed-setup/uninstall.exe:$name_en uninstaller"; do
+    osslsigncode verify -CAfile "$keys/cert.pem" -in "${f%%:*}" >"$tmp/verify.log"
+    grep -qx "[[:space:]]*Text description: ${f#*:}" "$tmp/verify.log" ||
+        { echo "FAIL: ${f%%:*} is not signed as \"${f#*:}\": $(grep 'Text description' "$tmp/verify.log")" >&2; exit 1; }
+done
+echo "the installer and the uninstaller are signed as \"$name_en setup\" and \"$name_en uninstaller\""
 cmp -s "$tmp/signed-zip/$exe" "$tmp/unsigned-zip/$exe" && { echo "FAIL: the signed program is the unsigned one" >&2; exit 1; }
 osslsigncode remove-signature -in "$tmp/signed-zip/$exe" -out "$tmp/removed.exe" >/dev/null
 cmp "$tmp/removed.exe" "$tmp/unsigned-zip/$exe"
 echo "ballthrow.exe with its signature removed: the unsigned release's bytes"
+cmp -s "$tmp/signed-setup/uninstall.exe" "$tmp/unsigned-setup/uninstall.exe" &&
+    { echo "FAIL: the signed installer's uninstaller is the unsigned one" >&2; exit 1; }
+# Signing sets the uninstaller's PE checksum (makensis leaves it 0) and pads the file with
+# zeros to align the signature; removing the signature keeps both. All else is the same.
+pe_bytes() { # file: its bytes without the PE checksum and without trailing zeros
+    perl -0777 -ne 'my $pe = unpack "V", substr $_, 0x3c, 4; substr($_, $pe + 0x58, 4) = "\0" x 4;
+                    s/\0+\z//; print' "$1"
+}
+osslsigncode remove-signature -in "$tmp/signed-setup/uninstall.exe" -out "$tmp/removed-uninstall.exe" >/dev/null
+cmp <(pe_bytes "$tmp/removed-uninstall.exe") <(pe_bytes "$tmp/unsigned-setup/uninstall.exe")
+echo "uninstall.exe with its signature removed: the unsigned release's bytes, but for the PE checksum and padding"

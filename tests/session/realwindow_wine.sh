@@ -37,14 +37,22 @@
 #   installer-modes  for the current user and then for all users, and the reverse: one
 #                 Start-menu entry and one uninstall entry, for the later mode
 #   installer-defines the installer script refuses to build without each define it needs
+#   installer-running installer-pages installer-move installer-clean installer-russian dpi
+#                 a running program, an update, another folder, what is left, the Russian
+#                 names, the screen densities: tests/session/installer_wine.sh (NEXT_SETUP,
+#                 the installer of a later version, for the first three)
 # Exits 77 when wine, Xvfb or the X tools are missing. Every wait is bounded; the program,
 # wine and Xvfb are ended on every way out.
 set -euo pipefail
 # xdotool matches the Russian caption as UTF-8 only in a UTF-8 locale; C.UTF-8 is always there.
 export LC_ALL=C.UTF-8
 
+# The installer's cases with a running program, a later version, another density.
+# shellcheck source=installer_wine.sh
+. "$(dirname "$(realpath "$0")")/installer_wine.sh"
 all_cases=(window picture decimal-ru decimal-en error-escape error-ok version manifest zip
-           installer installer-user installer-folder installer-modes installer-defines)
+           installer installer-user installer-folder installer-modes installer-defines
+           "${installer_cases[@]}")
 [ "${1:-}" != --list ] || { printf '%s\n' "${all_cases[@]}"; exit 0; }
 [ $# -ge 5 ] || { echo "usage: realwindow_wine.sh BALLTHROW.EXE ZIP SETUP.EXE REFERENCE_TOOL WORKDIR [CASE...]" >&2; exit 2; }
 for file in "$1" "$2" "$3" "$4"; do
@@ -62,6 +70,15 @@ cases=("$@")
 here=$(dirname "$(realpath "$0")")
 nsi=$here/../../resources/ballthrow.nsi
 caption='Бросание мяча в стенку'
+# The names a menu shows, the desktop entry's, by the language of the version table and
+# of the installer that names them: Russian (the caption) and English.
+declare -A names
+names[0419]=$(sed -n 's/^Name\[ru\]=//p' "$here/../../resources/ballthrow.desktop")
+names[0409]=$(sed -n 's/^Name=//p' "$here/../../resources/ballthrow.desktop")
+[ "${names[0419]}" = "$caption" ] && [ -n "${names[0409]}" ] ||
+    { echo "resources/ballthrow.desktop: no Name, or Name[ru] is not \"$caption\"" >&2; exit 2; }
+# The installer under this script's locale (C) speaks English.
+menu_name=${names[0409]}
 title=$(basename "$exe" .exe) # the error report's: the executable's name
 version=$(basename "$setup")
 version=${version#ballthrow-} version=${version%-setup.exe}
@@ -218,21 +235,23 @@ check_window() {
 
 # --- The resources, read from the built files as Windows reads them ---------------------
 
-# The string values of FILE's version resource, one "Name=Value" a line (UTF-8), then
-# "Block=" (the string table's language and code page) and "Translation=" (the pair
-# Explorer looks the table up by), as windres decompiles them.
+# The string values of FILE's version resources (one or one a language), one
+# "LANG Name=Value" a line (UTF-8; LANG the four hex digits of its table's language), then
+# "Block=" (each string table's language and code page) and "Translation=" (each pair
+# Explorer looks a table up by), as windres decompiles them.
 version_info() { # file
     local dump
     dump=$("$windres" -i "$1" -O rc) || fail "windres cannot read the resources of $1"
     sed -n '/^1 VERSIONINFO/,/^END/p' <<<"$dump" | perl -CS -ne '
-        if (/^\s*BLOCK "([0-9a-fA-F]{8})"/) { print "Block=", lc $1, "\n" }
-        elsif (/^\s*VALUE "Translation", (0x[0-9a-fA-F]+), (\d+)/) {
-            printf "Translation=%04x%04x\n", hex $1, $2 }
+        if (/^\s*BLOCK "([0-9a-fA-F]{8})"/) { $lang = lc substr $1, 0, 4; print "Block=", lc $1, "\n" }
+        elsif (/^\s*VALUE "Translation", (.*)/) {
+            my @pairs = split /,\s*/, $1;
+            while (my ($l, $c) = splice @pairs, 0, 2) { printf "Translation=%04x%04x\n", hex $l, $c } }
         elsif (/^\s*VALUE "(\w+)", L?"(.*)"\s*$/) {
             my ($k, $v) = ($1, $2);
             $v =~ s/\\x([0-9a-fA-F]{4})/chr hex $1/ge;
             $v =~ s/\\([0-7]{3})/chr oct $1/ge;
-            print "$k=$v\n" }'
+            print "$lang $k=$v\n" }'
 }
 
 # The manifest (resource type 24) of FILE, on one line.
@@ -258,17 +277,26 @@ entry() { # root value
         sed -n "s/^ *$2 *REG_[A-Z_]* *//p" || true
 }
 has_entry() { "$wine" reg query "$1\\$key" >/dev/null 2>&1; } # root
+# The name Add/Remove Programs shows under ROOT, in UTF-8 whatever its letters (reg query
+# prints in the console's code page; an export is UTF-16).
+display_name() { # root
+    "$wine" reg export "$1\\$key" 'C:\entry.reg' /y >/dev/null 2>&1 || return 0
+    iconv -f UTF-16LE -t UTF-8 "$(unix 'C:\entry.reg')" | tr -d '\r' | sed -n 's/^"DisplayName"="\(.*\)"$/\1/p'
+    rm -f "$(unix 'C:\entry.reg')"
+}
 
 # Removes what any installation left, so that each case starts from none.
 no_installation() {
-    local root dir
+    local root dir name
     for root in HKLM HKCU; do
         "$wine" reg delete "$root\\$key" /f >/dev/null 2>&1 || true
     done
     for dir in "$all_dir" "$user_dir" 'C:\Tools'; do
         rm -rf "$(unix "$dir")"
     done
-    rm -f "$menu_all/ballthrow.lnk" "$menu_user/ballthrow.lnk"
+    for name in ballthrow "${names[@]}"; do
+        rm -f "$menu_all/$name.lnk" "$menu_user/$name.lnk"
+    done
     timeout 60 "$wineserver" -w
 }
 
@@ -292,7 +320,9 @@ expect_installed() { # dir root menu
     for f in ballthrow.exe README.txt LICENSE.txt uninstall.exe; do
         [ -f "$unix_dir/$f" ] || fail "the installer did not install $f into $dir"
     done
-    [ -f "$menu/ballthrow.lnk" ] || fail "no Start-menu entry in $menu"
+    [ -f "$menu/$menu_name.lnk" ] || fail "no Start-menu entry \"$menu_name\" in $menu: $(ls "$menu")"
+    [ "$(display_name "$root")" = "$menu_name" ] ||
+        fail "Add/Remove Programs ($root) names it \"$(display_name "$root")\", not \"$menu_name\""
     [ "$(entry "$root" DisplayVersion)" = "$version" ] ||
         fail "Add/Remove Programs ($root) shows version \"$(entry "$root" DisplayVersion)\", not $version"
     [ "$(entry "$root" InstallLocation)" = "$dir" ] ||
@@ -318,7 +348,7 @@ uninstall() { # root dir menu
     timeout 120 "$wine" "$program" $arguments || fail "the uninstaller failed"
     timeout 60 "$wineserver" -w # it runs from a copy of itself, which ends later
     [ ! -e "$(unix "$2")" ] || fail "the uninstaller left $2: $(ls "$(unix "$2")")"
-    [ ! -e "$3/ballthrow.lnk" ] || fail "the uninstaller left the Start-menu entry"
+    [ ! -e "$3/$menu_name.lnk" ] || fail "the uninstaller left the Start-menu entry"
     ! has_entry "$1" || fail "the uninstaller left $1\\$key"
     echo "  its QuietUninstallString removed it all"
 }
@@ -389,29 +419,46 @@ case_error_ok() {
 }
 
 case_version() {
-    local program installer name value
+    local program installer name value lang file blocks
     declare -A want
     program=$(version_info "$exe")
     installer=$(version_info "$setup")
-    # Explorer finds the strings only under the language and code page Translation names.
-    [ "$(sed -n 's/^Block=//p' <<<"$program")" = "$(sed -n 's/^Translation=//p' <<<"$program")" ] ||
-        fail "the program's strings are not under the language its Translation names: $program"
-    # The values the program shares with the installer are the installer's.
-    for name in CompanyName ProductName FileVersion ProductVersion LegalCopyright; do
-        value=$(sed -n "s/^$name=//p" <<<"$program")
-        [ -n "$value" ] || fail "the program's version resource has no $name"
-        [ "$value" = "$(sed -n "s/^$name=//p" <<<"$installer")" ] ||
-            fail "the program's $name is \"$value\", the installer's \"$(sed -n "s/^$name=//p" <<<"$installer")\""
-    done
-    want=([FileVersion]=$version [ProductVersion]=$version [FileDescription]=$caption
-          [OriginalFilename]=$(basename "$exe") [InternalName]=$title)
-    for name in "${!want[@]}"; do
-        value=$(sed -n "s/^$name=//p" <<<"$program")
-        [ "$value" = "${want[$name]}" ] || fail "the program's $name is \"$value\", not \"${want[$name]}\""
+    # Explorer finds a table only under a language and code page Translation names.
+    blocks=$(sed -n 's/^Block=//p' <<<"$program" | sort)
+    [ "$blocks" = "$(sed -n 's/^Translation=//p' <<<"$program" | sort)" ] ||
+        fail "the program's tables are not under the languages its Translation names: $program"
+    for lang in "${!names[@]}"; do
+        for file in program installer; do
+            value=$(sed -n "s/^$lang FileDescription=//p" <<<"${!file}")
+            [ -n "$value" ] || fail "the $file has no table for the language $lang"
+            # Each table's text is in its own language: Cyrillic only under Russian.
+            if [ "$lang" = 0409 ] && grep -q "^$lang .*[А-яЁё]" <<<"${!file}"; then
+                fail "the $file's English table holds Russian text: $(grep "^$lang .*[А-яЁё]" <<<"${!file}")"
+            fi
+        done
+        # The values the program shares with the installer are the installer's.
+        for name in CompanyName ProductName FileVersion ProductVersion LegalCopyright; do
+            value=$(sed -n "s/^$lang $name=//p" <<<"$program")
+            [ -n "$value" ] || fail "the program's $lang table has no $name"
+            [ "$value" = "$(sed -n "s/^$lang $name=//p" <<<"$installer")" ] ||
+                fail "the program's $lang $name is \"$value\", the installer's \"$(sed -n "s/^$lang $name=//p" <<<"$installer")\""
+        done
+        want=([FileVersion]=$version [ProductVersion]=$version [FileDescription]=${names[$lang]}
+              [OriginalFilename]=$(basename "$exe") [InternalName]=$title)
+        for name in "${!want[@]}"; do
+            value=$(sed -n "s/^$lang $name=//p" <<<"$program")
+            [ "$value" = "${want[$name]}" ] || fail "the program's $lang $name is \"$value\", not \"${want[$name]}\""
+        done
+        # The installer's: the name of its own file, and a description in the table's language.
+        value=$(sed -n "s/^$lang OriginalFilename=//p" <<<"$installer")
+        [ "$value" = "$(basename "$setup")" ] || fail "the installer's $lang OriginalFilename is \"$value\""
+        value=$(sed -n "s/^$lang FileDescription=//p" <<<"$installer")
+        [[ $value == "${names[$lang]}"?* ]] || fail "the installer's $lang FileDescription is \"$value\""
     done
     grep -q "^ FILEVERSION ${version//./, }, 0\$" <<<"$("$windres" -i "$exe" -O rc)" ||
         fail "the program's numeric FILEVERSION is not $version"
-    echo "  $(tr '\n' ' ' <<<"$program")"
+    echo "  $(grep -v '^Block=\|^Translation=' <<<"$program" | tr '\n' ' ')"
+    echo "  installer: $(grep 'FileDescription\|OriginalFilename' <<<"$installer" | tr '\n' ' ')"
 }
 
 case_manifest() {
@@ -477,7 +524,7 @@ case_installer_user() {
     run_setup '/S /CurrentUser'
     expect_installed "$user_dir" HKCU "$menu_user"
     ! has_entry HKLM || fail "a per-user installation wrote HKLM\\$key"
-    [ ! -e "$menu_all/ballthrow.lnk" ] || fail "a per-user installation made an entry in the all-users Start menu"
+    [ ! -e "$menu_all/$menu_name.lnk" ] || fail "a per-user installation made an entry in the all-users Start menu"
     start_app "$user_dir\\ballthrow.exe"
     check_window
     stop_app
@@ -501,12 +548,12 @@ case_installer_modes() {
     run_setup '/S /AllUsers'
     expect_installed "$all_dir" HKLM "$menu_all"
     ! has_entry HKCU || fail "per user, then for all users: the per-user uninstall entry stayed"
-    [ ! -e "$menu_user/ballthrow.lnk" ] || fail "per user, then for all users: two Start-menu entries"
+    [ ! -e "$menu_user/$menu_name.lnk" ] || fail "per user, then for all users: two Start-menu entries"
     [ ! -e "$(unix "$user_dir")" ] || fail "per user, then for all users: the per-user folder stayed"
     run_setup '/S /CurrentUser'
     expect_installed "$user_dir" HKCU "$menu_user"
     ! has_entry HKLM || fail "for all users, then per user: the all-users uninstall entry stayed"
-    [ ! -e "$menu_all/ballthrow.lnk" ] || fail "for all users, then per user: two Start-menu entries"
+    [ ! -e "$menu_all/$menu_name.lnk" ] || fail "for all users, then per user: two Start-menu entries"
     [ ! -e "$(unix "$all_dir")" ] || fail "for all users, then per user: the all-users folder stayed"
     uninstall HKCU "$user_dir" "$menu_user"
 }
@@ -525,6 +572,7 @@ case_installer_defines() {
     done
     echo "  makensis refuses each of INFO, STAGE, ICON and OUTFILE missing, naming it"
 }
+
 
 passed=0 failed=0
 for c in "${cases[@]}"; do

@@ -1,0 +1,69 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by cross/run: the roots of the other supported Debian release (Debian 13 on a
+# Debian 12 machine, Debian 12 on a Debian 13 one), made by mmdebstrap from the machine's
+# own Debian archive, the same suites under the other release's name, and kept in the
+# cache, keyed by the release and the list of packages:
+#   the build root   everything ./test installs for the suite (TEST_PACKAGES), where the
+#                    program is built and its whole suite runs; about 4 minutes and 2 GB
+#   the user's root  Debian 13 with apt and nothing else, where the Debian 12 package is
+#                    installed as a user installs it, with the archive's lists kept
+# shellcheck shell=bash
+# shellcheck disable=SC2034,SC2154 # the suites are read by cross/run; cache is cross/sources.sh's
+
+# The two releases, each with its Debian version; either one's other is the other.
+declare -A debian_version=([bookworm]=12 [trixie]=13)
+declare -A other_suite=([bookworm]=trixie [trixie]=bookworm)
+# The older release builds the one amd64 package; the newer is the one it must also serve.
+old_suite=bookworm new_suite=trixie
+
+this_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+
+# Sets `root` to the folder of the root of SUITE with PACKAGES (none: apt alone), complete
+# once $root.done exists.
+other_root_path() { # name suite packages...
+    local name=$1 suite=$2 key
+    shift 2
+    key=$(printf '%s\n' "$suite" "$@" | sha256sum | cut -c1-12)
+    root=$cache/debian-$suite/$name-$key
+}
+
+# The machine's Debian archive as one-line sources of SUITE: each of the machine's suites
+# (the release, -updates, -security) under SUITE's name.
+other_archive() { # suite
+    debian_archive deb | awk -v from="$this_suite" -v to="$1" '
+        $3 == from || index($3, from "-") == 1 { $3 = to substr($3, length(from) + 1) } { print }'
+}
+
+# Makes the root of `other_root_path` unless the cache has it; sets `root`.
+other_root() { # name suite packages...
+    local name=$1 suite=$2
+    other_root_path "$@"
+    shift 2
+    [ -f "$root.done" ] && return 0
+    lock "$cache/debian-$suite/$name.lock" "the Debian ${debian_version[$suite]} $name root"
+    if [ ! -f "$root.done" ]; then
+        local sources include=() rc=0
+        sources=$(other_archive "$suite")
+        [ -n "$sources" ] || skip "the Debian ${debian_version[$suite]} root: no Debian archive in the machine's apt sources (or apt-get update never ran)"
+        [ $# -eq 0 ] || include=(--include="$(IFS=,; echo "$*")")
+        echo "making the Debian ${debian_version[$suite]} $name root in $root" >&2
+        rm -rf "$root.new" "$root"
+        # The archive's lists stay, so that apt in the root can install without an update.
+        mmdebstrap --mode=root --variant=apt --skip=cleanup/apt/lists "${include[@]}" \
+            "$suite" "$root.new" - <<<"$sources" >"$root.log" 2>&1 || rc=$?
+        if [ "$rc" != 0 ]; then
+            tail -n 20 "$root.log" >&2
+            rm -rf "$root.new"
+            # An archive that cannot be reached is a source that cannot be had.
+            if grep -Eq 'Could not resolve|Failed to fetch|Temporary failure|Connection (failed|refused|timed out)|Unable to connect' "$root.log"; then
+                skip "the Debian ${debian_version[$suite]} root: the archive cannot be reached (see $root.log)"
+            fi
+            echo "mmdebstrap failed; see $root.log" >&2
+            return 1
+        fi
+        mv "$root.new" "$root"
+        touch "$root.done"
+    fi
+    unlock "$cache/debian-$suite/$name.lock"
+}
