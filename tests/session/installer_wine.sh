@@ -289,7 +289,9 @@ case_dpi() {
         start_app
         check_window
         shot=$work/window-wine-$dpi.png
-        import -window "$win" "$shot"
+        # Shown is not yet painted: the shot is taken once the window holds more than one colour.
+        painted() { import -window "$win" "$shot" && [ "$(convert "$shot" -format %k info:)" -gt 1 ]; }
+        wait_until 30 painted || fail "$dpi dpi: the window was never painted (see $shot)"
         # Every field and button keeps its edges: the outermost pixel in the middle of each
         # side is not the window's background (the style draws frames a device pixel wide
         # at any scale).

@@ -26,6 +26,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # takes 96 dpi on X11 unless told otherwise, as the offscreen platform does; the screen
 # says the same. Sets `xvfb_pid` and DISPLAY.
 start_x() { # [WIDTHxHEIGHT]
+    # A display number left by an earlier Xvfb would be read before this one's is written.
+    rm -f "$tmp/display"
     "${limit[@]}" Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${1:-1280x1024}x24" -dpi 96 \
         3>"$tmp/display" 2>"$tmp/xvfb.log" &
     xvfb_pid=$!
