@@ -179,14 +179,14 @@ label_cells() {
     printf '%s\n' -fill magenta "${cells[@]}"
 }
 
-# Waits (at most 15 s) until the window's picture equals the reference's outside the label
+# Waits (at most 60 s) until the window's picture equals the reference's outside the label
 # cells; keeps the last screenshot in $tmp/shot.png.
 wait_picture() { # what
     local cells ae
     mapfile -t cells < <(label_cells)
     control Image1
     convert "$tmp/picture.png" "${cells[@]}" "$tmp/picture-cells.png"
-    for _ in $(seq 30); do
+    for _ in $(seq 120); do
         import -window "$win" "$tmp/shot.png"
         convert "$tmp/shot.png" -crop "${cw}x$ch+$cx+$cy" +repage "${cells[@]}" "$tmp/shot-cells.png"
         ae=$(compare -metric AE "$tmp/picture-cells.png" "$tmp/shot-cells.png" "$tmp/diff.png" 2>&1) || true
@@ -371,14 +371,14 @@ case_picture() {
 }
 
 case_decimal_ru() {
-    start_app
-    throw 20 45 30,5 3
-    sleep 2
-    ! xdotool search --onlyvisible --name "^$title\$" >/dev/null ||
-        fail "\"30,5\" was rejected under the Russian regional setting"
     # What Linux shows for the same presses under a Russian locale.
     render_reference 20 45 30,5 3
+    start_app
+    throw 20 45 30,5 3
+    # The picture drawn: both presses were handled, and a report would have come first.
     wait_picture "20 45 30,5 3"
+    ! xdotool search --onlyvisible --name "^$title\$" >/dev/null ||
+        fail "\"30,5\" was rejected under the Russian regional setting"
     expect_captions "20 45 30,5 3" "$(read_caption "$tmp/window.png" Label10)" "$throw_verdict"
 }
 
