@@ -245,6 +245,25 @@ edge_points() { # control scale
         $(((x + w) * s - 1)) $(((y + h / 2) * s))
 }
 
+# The first field or button of the window in IMAGE (at SCALE, HEIGHT pixels high) that has
+# no edge in the middle of a side, and where; nothing when each has all four. The window's
+# background is its bottom left pixel.
+missing_edge() { # image scale height
+    local name point x y px background
+    background=$(pixel "$1" 0 $(($3 - 1)))
+    for name in Edit1 Edit2 Edit3 Edit4 Button1 Button2; do
+        [ -n "${unscaled[$name]:-}" ] || { echo "the layout names no $name"; return 0; }
+        while read -r point; do
+            read -r x y <<<"$point"
+            px=$(pixel "$1" "$x" "$y")
+            if [ -z "$px" ] || [ "$px" = "$background" ]; then
+                echo "$name has no edge at $x,$y (${px:-no pixel}, the background's)"
+                return 0
+            fi
+        done < <(edge_points "$name" "$2")
+    done
+}
+
 # Waits (at most 15 s) until the window's picture (Image1, in `place` scaled) is the Linux
 # rendering scaled SCALE times: every pixel of it an even SCALE × SCALE block, and those
 # equal to the rendering outside the label cells. Keeps the screenshot in $tmp/shot.png.
@@ -270,7 +289,7 @@ wait_picture_scaled() { # what scale
 }
 
 case_dpi() {
-    local dpi scale name p96 point shot px x y background
+    local dpi scale name p96 shot i edge_fault
     declare -A unscaled
     for name in "${!place[@]}"; do unscaled[$name]=${place[$name]}; done
     # A screen the window fits at twice its size, so that it opens where it does at 1×.
@@ -289,22 +308,16 @@ case_dpi() {
         start_app
         check_window
         shot=$work/window-wine-$dpi.png
-        # Shown is not yet painted: the shot is taken once the window holds more than one colour.
-        painted() { import -window "$win" "$shot" && [ "$(convert "$shot" -format %k info:)" -gt 1 ]; }
-        wait_until 30 painted || fail "$dpi dpi: the window was never painted (see $shot)"
         # Every field and button keeps its edges: the outermost pixel in the middle of each
         # side is not the window's background (the style draws frames a device pixel wide
-        # at any scale).
-        background=$(pixel "$shot" 0 $((ch - 1)))
-        for name in Edit1 Edit2 Edit3 Edit4 Button1 Button2; do
-            [ -n "${unscaled[$name]:-}" ] || fail "the layout names no $name"
-            while read -r point; do
-                read -r x y <<<"$point"
-                px=$(pixel "$shot" "$x" "$y")
-                [ "$px" != "$background" ] ||
-                    fail "$dpi dpi: $name has no edge at $x,$y (the background's $px; see $shot)"
-            done < <(edge_points "$name" "$scale")
+        # at any scale). Waits (at most 15 s) for the window to be painted so.
+        for _ in $(seq 30); do
+            import -window "$win" "$shot"
+            edge_fault=$(missing_edge "$shot" "$scale" "$ch")
+            [ -z "$edge_fault" ] && break
+            sleep 0.5
         done
+        [ -z "$edge_fault" ] || fail "$dpi dpi: $edge_fault (see $shot)"
         throw "${throw_values[@]}"
         wait_picture_scaled "$dpi dpi" "$scale"
         cp "$tmp/shot.png" "$shot"
