@@ -187,8 +187,8 @@ snapshot() { # file
     : >"$1"
     mkdir -p "$(unix 'C:\ballthrow-setup')"
     for root in HKLM HKCU; do
-        "$wine" reg export "$root\\Software" 'C:\ballthrow-setup\snapshot.reg' /y >/dev/null 2>&1 ||
-            fail "reg export $root\\Software failed"
+        "$wine" reg export "$root\\Software" 'C:\ballthrow-setup\snapshot.reg' /y >"$tmp/reg.log" 2>&1 ||
+            fail "reg export $root\\Software failed: $(cat "$tmp/reg.log")"
         iconv -f UTF-16LE -t UTF-8 "$(unix 'C:\ballthrow-setup\snapshot.reg')" | tr -d '\r' |
             sed '/^#time=/d; /^\[.*\] [0-9]*$/s/ [0-9]*$//' >>"$1"
     done
@@ -198,6 +198,9 @@ snapshot() { # file
 
 case_installer_clean() {
     no_installation
+    # Windows always has the user's Uninstall key; a new wine prefix makes it at the first
+    # installation for the current user, which must not count as left behind.
+    "$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /f >/dev/null
     timeout 60 "$wineserver" -w
     snapshot "$tmp/before.txt"
     run_setup '/S /AllUsers'
