@@ -3,7 +3,7 @@
 """Runs Orca with its debug output in DEBUG_FILE, written line by line: Orca opens the file
 block-buffered, and what is buffered is lost when it is ended. Orca refuses to start while
 any other Orca of the user runs on the machine (pgrep -u UID -x orca), such as another
-test's in its own private session: here it looks only in this process session.
+test's in its own private session: here it is shown only those of its own D-Bus session.
 
     orca_run.py DEBUG_FILE ORCA_OPTIONS...
 """
@@ -25,11 +25,25 @@ def open_line_buffered(file, mode="r", *args, **kwargs):
 
 
 real_popen = subprocess.Popen
+session = os.environ.get("DBUS_SESSION_BUS_ADDRESS", "").encode()
 
 
+def in_this_session(pid):
+    try:
+        with real_open("/proc/%s/environ" % pid, "rb") as f:
+            return b"DBUS_SESSION_BUS_ADDRESS=" + session in f.read().split(b"\0")
+    except OSError:
+        return False
+
+
+# Orca's own check for another Orca (pgrep ... -x orca) shown only the Orcas of this D-Bus
+# session: other runs on the machine, even in the same process session, have buses of their own.
 def popen_in_this_session(args, *rest, **kwargs):
-    if isinstance(args, str) and args.startswith("pgrep -u ") and args.endswith(" -x orca"):
-        args += " -s 0"
+    if isinstance(args, str) and args.startswith("pgrep ") and args.endswith(" -x orca"):
+        pids = real_popen(args, *rest, **kwargs).communicate()[0].split()
+        mine = [p.decode() for p in pids if in_this_session(p.decode())]
+        return real_popen(["printf", "%s\\n"] + mine if mine else ["true"], *rest,
+                          **dict(kwargs, shell=False))
     return real_popen(args, *rest, **kwargs)
 
 
