@@ -48,10 +48,11 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
-// A field entered with Tab selects its text, and Qt tells of that selection, and of the
-// caret, before it tells of the focus (always on Qt 6.4, at times under load on Qt 6.8). A
-// reader that learns of the caret first takes the field as focused without saying so, and
-// then says nothing of the focus: an empty field would be entered in silence. An empty field has nothing to select, so it is given its
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.4: a field entered with Tab selects its text, and Qt tells of that selection, and of the
+// caret, before it tells of the focus. A reader that learns of the caret first takes the
+// field as focused without saying so, and then says nothing of the focus: an empty field
+// would be entered in silence. An empty field has nothing to select, so it is given its
 // focus as for any other reason; a field with text selects it as before.
 class FocusFirst : public QObject {
 public:
@@ -71,6 +72,7 @@ public:
         return true;
     }
 };
+#endif
 
 } // namespace
 
@@ -79,9 +81,13 @@ void installAccessibility()
     QAccessible::installFactory(factory);
 }
 
-void tellFocusFirst(QWidget *field)
+void tellFocusFirst([[maybe_unused]] QWidget *field)
 {
+    // Orca 48 on Qt 6.8 speaks an empty field entered with Tab as it is, and says nothing
+    // of one entered with Shift+Tab when the field has its focus this way.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     field->installEventFilter(new FocusFirst(field));
+#endif
 }
 
 TNotice::TNotice(QWidget *parent, const QList<QWidget *> &controls)

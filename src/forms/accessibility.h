@@ -19,7 +19,8 @@ void installAccessibility();
 // accessibility.cpp); elsewhere it does nothing, the roles above telling the reader.
 void announce(QWidget *where, const QString &text);
 
-// Has a reader told of an empty field's focus when Tab enters it (see accessibility.cpp).
+// Has a reader told of an empty field's focus when Tab enters it, where the Qt in use needs
+// it (see accessibility.cpp); elsewhere it does nothing.
 void tellFocusFirst(QWidget *field);
 
 // A notice of some controls that a reader reads out, without the focus moving to it, each
