@@ -83,8 +83,8 @@ void installAccessibility()
 
 void tellFocusFirst([[maybe_unused]] QWidget *field)
 {
-    // Orca 48 on Qt 6.8 speaks an empty field entered with Tab as it is, and says nothing
-    // of one entered with Shift+Tab when the field has its focus this way.
+    // Orca 48 on Qt 6.8 speaks an empty field entered with Tab or Shift+Tab as it is; given
+    // its focus this way, the field entered with Shift+Tab goes unspoken.
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     field->installEventFilter(new FocusFirst(field));
 #endif
