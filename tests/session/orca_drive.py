@@ -25,6 +25,13 @@ def orca_version():
 ORCA = orca_version()
 
 
+class Either(tuple):
+    """Where Orca words one step in either of two ways, both right, by its own timing."""
+
+    def __new__(cls, *choices):
+        return super().__new__(cls, choices)
+
+
 def by_orca(orca43, orca48):
     """Where the two Orcas say the same thing differently: Orca 43 (Debian 12, with Qt 6.4)
     and Orca 48 (Debian 13, with Qt 6.8)."""
@@ -86,8 +93,8 @@ STEPS = [
     # Tab has selected the whole text already: abc replaces it. (ctrl+a first would be
     # spoken only where Orca still held the selection Qt 6.4 gives one character short,
     # which depends on how soon it asked.)
-    # Orca 48 says nothing as the typed text replaces the selection.
-    ("abc in V0", ["a", "b", "c"], by_orca(["Selection deleted."], [])),
+    # Orca 48 says that the selection went, or nothing, by how soon it looks.
+    ("abc in V0", ["a", "b", "c"], by_orca(["Selection deleted."], Either([], ["Text unselected."]))),
     ("shift+Tab onto Траектория", ["shift+Tab"],
      ["Траектория %s." % BUTTON, "Нарисовать траекторию полёта мяча."]),
     ("shift+Tab onto Бросок", ["shift+Tab"],
@@ -129,14 +136,26 @@ def said(log):
     return out
 
 
+def matches(got, expected):
+    return got in expected if isinstance(expected, Either) else got == expected
+
+
 def heard(log, start, expected, settle=3, bound=60):
     """What Orca said since utterance START: as soon as it is EXPECTED; once it is no longer
     on the way to EXPECTED and nothing new has come for SETTLE seconds (so that the failure
-    shows all of it); or after BOUND seconds."""
+    shows all of it); or after BOUND seconds. Of EITHER of two, once nothing new has come
+    for SETTLE seconds, since one may be the start of the other."""
     end = time.time() + bound
     last, since = None, time.time()
     while time.time() < end:
         now = said(log)[start:]
+        if isinstance(expected, Either):
+            if now != last:
+                last, since = now, time.time()
+            elif time.time() - since > settle:
+                return now
+            time.sleep(0.05)
+            continue
         if now == expected:
             return now
         if now != expected[:len(now)]:
@@ -183,7 +202,7 @@ for what, keys, expected in STEPS:
     got = heard(log, start, expected)
     start += len(got)
     print("%s: %r" % (what, got))
-    if got != expected:
+    if not matches(got, expected):
         failed.append("%s: Orca said %r, not %r" % (what, got, expected))
 for f in failed:
     print("FAIL: " + f, file=sys.stderr)
