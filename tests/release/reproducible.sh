@@ -82,10 +82,12 @@ fi
 # HOME differs between the builds: both use this machine's cache of the cross toolchains.
 export BALLTHROW_CACHE=$cache
 # Two releases of ARTEFACTS compared, reprotest keeping them in $store/NAME: compare NAME ARTEFACTS [OPTION...]
+# The Windows files are built without their wine tests (--untested), which the legs run on
+# the same bytes; the tests change no file.
 compare() {
     local rc=0
     reprotest --min-cpus="$(nproc)" "${vary[@]}" "${@:3}" --store-dir="$store" \
-        -c "scripts/release --only $2 build/out" "$tmp/ballthrow" 'build/out/*' || rc=$?
+        -c "scripts/release --only $2 --untested build/out" "$tmp/ballthrow" 'build/out/*' || rc=$?
     if [ "$rc" -eq 1 ]; then
         report=$(find "$store" -name '*.diffoscope.out' -print -quit)
         echo "FAIL: two releases of $(git rev-parse --short HEAD) differ; diffoscope's report: ${report:-none, see above}" >&2
@@ -128,7 +130,7 @@ openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=ballthrow throw-awa
     -keyout "$keys/key.pem" -out "$keys/cert.pem" 2>/dev/null
 git -C "$tmp/ballthrow" clean -qdffx
 BALLTHROW_SIGN_CERT_FILE=$keys/cert.pem BALLTHROW_SIGN_KEY_FILE=$keys/key.pem \
-    "$tmp/ballthrow/scripts/release" --only windows "$tmp/signed"
+    "$tmp/ballthrow/scripts/release" --only windows --untested "$tmp/signed"
 version=$(sed -nE 's/^project\(ballthrow VERSION ([^ )]+).*/\1/p' CMakeLists.txt)
 zip=ballthrow-$version-windows-x86_64.zip setup=ballthrow-$version-setup.exe
 mkdir -p "$tmp/signed-zip" "$tmp/unsigned-zip"
