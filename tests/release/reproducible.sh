@@ -106,7 +106,7 @@ check_buildinfo() {
     bash tests/release/buildinfo.sh "${built%/SHA256SUMS}"
 }
 case "$part" in
-source,amd64 | windows) compare "$part" "$part"; check_buildinfo ;;
+source,amd64 | windows) compare "$part" "$part"; check_buildinfo; git rev-parse HEAD >"$store/commit" ;;
 # The arm64 leg builds in its cached root seen through an overlay mounted in the work tree,
 # and mounts /proc there. Neither works in two of reprotest's variations, so this run
 # varies everything else: file order (the kernel's overlay takes no upper layer on
@@ -124,6 +124,10 @@ need_packages openssl osslsigncode unzip 7zip
 unsigned=$(find "${store%/*}/windows" -path '*/build/out/SHA256SUMS' -print -quit 2>/dev/null) || true
 unsigned=${unsigned%/SHA256SUMS}
 [ -n "$unsigned" ] || { echo "FAIL: no unsigned Windows release kept in ${store%/*}/windows (the windows part makes it)" >&2; exit 1; }
+# The files carry the commit's time: the unsigned ones must be of this very commit.
+kept=$(cat "${store%/*}/windows/commit" 2>/dev/null) || true
+[ "$kept" = "$(git rev-parse HEAD)" ] ||
+    { echo "FAIL: the unsigned Windows release kept is of commit ${kept:-unknown}, not $(git rev-parse HEAD): run the windows part again" >&2; exit 1; }
 keys=$tmp/keys
 mkdir -m 700 "$keys"
 openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=ballthrow throw-away test signer" \
