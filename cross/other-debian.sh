@@ -28,6 +28,16 @@ other_root_path() { # name suite packages...
     root=$cache/debian-$suite/$name-$key
 }
 
+# Sets `windows_root` to the folder of the Debian 13 root the Windows program is built in on
+# a Debian 12 machine (cross/run windows-gui), so that it gets Debian 13's Qt; empty where
+# this machine is Debian 13 and builds it itself.
+windows_root_path() {
+    windows_root=''
+    [ "$this_suite" = "$old_suite" ] || return 0
+    other_root_path windows "$new_suite" "${WINDOWS_BUILD_PACKAGES[@]}" osslsigncode
+    windows_root=$root
+}
+
 # The machine's Debian archive as one-line sources of SUITE: each of the machine's suites
 # (the release, -updates, -security) under SUITE's name.
 other_archive() { # suite

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by cross/run: a static Qt for MinGW-w64 (Core, Gui, Widgets, the windows platform
-# plugin, the vista style) from Debian's qt6-base source, the same version as the host's Qt,
-# whose moc, rcc and uic the cross build runs. Cached in $cache, keyed by that version and a
+# plugin, the vista and windows11 styles) from Debian's qt6-base source, the same version as
+# the Qt of the machine that builds it, whose moc, rcc and uic the cross build runs. Cached in $cache, keyed by that version and a
 # hash of the options and the compiler; about 3,500 CPU-seconds to build
 # (13 minutes with 10 jobs on 15 cores; an estimated half hour on 2).
 # shellcheck shell=bash
@@ -38,7 +38,8 @@ windows_qt_prefix() {
     local version key
     version=$(source_version qt6-base-dev)
     [ -n "$version" ] || { echo "the host's Qt (qt6-base-dev) is not installed" >&2; return 1; }
-    key=$( (printf '%s\n' "${qt_options[@]}"; dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix) |
+    key=$( (printf '%s\n' "${qt_options[@]}"
+            dpkg-query ${dpkg_admindir:+"--admindir=$dpkg_admindir"} -W -f='${Version}' g++-mingw-w64-x86-64-posix) |
         sha256sum | cut -c1-12)
     qt=$cache/x86_64-w64-mingw32/qt-${version#*:}-$key
 }

@@ -29,9 +29,10 @@ unlock() { # file
     exec {fd}>&-
 }
 
-# The version of the source package the host's binary package PACKAGE was built from.
+# The version of the source package the host's binary package PACKAGE was built from; in
+# the root whose dpkg database is $dpkg_admindir, where that is set.
 source_version() {
-    dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null
+    dpkg-query ${dpkg_admindir:+"--admindir=$dpkg_admindir"} -W -f='${source:Version}' "$1" 2>/dev/null
 }
 
 # The machine's own Debian archive as one-line apt sources of TYPE (deb or deb-src): every

@@ -3,7 +3,7 @@
 # Shared by ./run, ./test, the scripts and the tests' drivers: say each step, install
 # missing Debian packages, and the one rule for skipping.
 # shellcheck shell=bash
-# shellcheck disable=SC2034 # BUILD_PACKAGES and FUZZ_PACKAGES are for the scripts that source this
+# shellcheck disable=SC2034 # the package lists are for the scripts that source this
 
 step() { printf '\n==> %s\n' "$*"; }
 
@@ -89,6 +89,14 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core libmpfr-dev)
 # independent grammars they check the number text against. Debian's default clang, whose
 # version the distribution picks: the presets and fuzz/run.sh call it clang++.
 FUZZ_PACKAGES=(clang libclang-rt-dev libre2-dev)
+
+# What building the Windows program needs (cross/run windows-gui): the MinGW-w64 compilers,
+# the host's Qt for its moc, rcc and uic, GMP's and MPFR's versions (their sources are
+# fetched at those versions) and what their builds run (GMP's configure wants a native C
+# compiler too), the installer's and the zip's makers; osslsigncode signs, when a release
+# is signed.
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build
+    qt6-base-dev libgmp-dev libmpfr-dev gcc libc6-dev make m4 dpkg-dev xz-utils nsis zip)
 
 # What the whole suite needs besides the build (./test installs them; the other Debian
 # release's root is made with them).

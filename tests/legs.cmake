@@ -5,7 +5,8 @@
 # reproducible and signed. Each is a script of the tree run from its top; each skips (77)
 # only when a tool or a source cannot be had. `ctest --preset legs` runs them one after
 # the other (./test does). BALLTHROW_CACHED_ONLY=1 in the environment: the static Qt for
-# Windows and the arm64 and armhf build roots are used only where they are cached already.
+# Windows, the roots it and the other Debian are built in, and the arm64 and armhf build
+# roots are used only where they are cached already.
 
 # leg(NAME LABEL TIMEOUT COMMAND... [SETUP fixture] [NEEDS fixture...] [LOCK resource])
 function(leg name label timeout)
@@ -43,7 +44,8 @@ leg(cross_armhf cross 3600 NEEDS x86_table COMMAND bash cross/run armhf ${x86_ta
 leg(cross_i386 cross 3600 NEEDS x86_table COMMAND bash cross/run i386 ${x86_table})
 leg(cross_windows cross 3600 NEEDS x86_table COMMAND bash cross/run windows ${x86_table})
 
-# The whole program for Windows: built once (the static Qt too, unless cached-only), then
+# The whole program for Windows, on Debian 13's Qt: built once (on Debian 12 in a Debian 13
+# root, and the static Qt too, unless cached-only), then
 # each real-window case under wine a test of its own, one at a time in one wine prefix.
 leg(windows_gui cross 14400 SETUP windows_gui COMMAND bash cross/run windows-gui --build-only)
 execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/tests/session/realwindow_wine.sh --list

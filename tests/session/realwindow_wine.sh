@@ -90,29 +90,12 @@ throw_values=(20 45 30 3) throw_L=7,921 throw_verdict=перелет
 supported_os=(8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a 1f676c76-80e1-4239-95bb-83d0f6d0da78
               4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 35138b9a-5d96-4fbd-8e2d-a2440225f93a)
 
-# Wine's loader and server as wine names them (cross/run sets them).
-wine=${WINELOADER:?} wineserver=${WINESERVER:?} windres=x86_64-w64-mingw32-windres
-for tool in "$wine" "$wineserver" Xvfb xdotool xwininfo import compare convert tesseract "$windres" wrestool makensis cmake; do
-    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
-done
+. "$here/realwindow_common.sh"
+windres=x86_64-w64-mingw32-windres
+wine_session "$work" import compare convert tesseract "$windres" wrestool makensis cmake
 export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-tmp=$(mktemp -d "$work/run.XXXXXX")
-xvfb_pid='' app_pid=''
-cleanup() {
-    set +e
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    "$wineserver" -k 2>/dev/null
-    [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP
 # Should this script be killed outright, Xvfb still ends by itself.
 limit=(timeout 900)
-
-. "$here/realwindow_common.sh"
 click_pause=0.3 type_delay=20
 
 read_layout "$reference"

@@ -39,30 +39,14 @@ abc in V0, Space on "Бросок" | OK | $title | "abc" is an invalid float.\n\
 TABLE
 )
 
-wine=${WINELOADER:?} wineserver=${WINESERVER:?} cc=x86_64-w64-mingw32-gcc-posix
-for tool in "$wine" "$wineserver" "$cc" Xvfb xdotool xwininfo; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
-done
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;uiautomationcore=n"
-
-tmp=$(mktemp -d "$work/run.XXXXXX")
-xvfb_pid='' app_pid=''
-cleanup() {
-    set +e
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    "$wineserver" -k 2>/dev/null
-    [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP
-# shellcheck disable=SC2034 # read by the real-window tests' helpers
-limit=(timeout 300)
-
 # The real-window tests' helpers.
 # shellcheck source=realwindow_common.sh
 . "$here/realwindow_common.sh"
+cc=x86_64-w64-mingw32-gcc-posix
+wine_session "$work" "$cc"
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;uiautomationcore=n"
+# shellcheck disable=SC2034 # read by the real-window tests' helpers
+limit=(timeout 300)
 # shellcheck disable=SC2034 # read by their click and type helpers
 click_pause=0.3 type_delay=20
 

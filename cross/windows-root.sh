@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs COMMAND in the cached Debian 13 root that builds the Windows program on a Debian 12
+# machine (cross/run windows-gui), with the work tree and the cache at their own paths, so
+# that what it builds lands where this machine's tests read it. Run by cross/run in a mount
+# namespace of its own (unshare), so that its mounts end with it; the root is seen through an
+# overlay whose changes go to DIR, so the cache's root stays as it was made.
+# What a signed release signs with is handed in as text (BALLTHROW_SIGN_CERT, _KEY), since
+# the files it names may lie outside what the root sees.
+#   windows-root.sh ROOT DIR CACHE COMMAND...
+set -euo pipefail
+root=$1 dir=$2 cache=$3
+shift 3
+[ -f "$root.done" ] || { echo "windows-root.sh: no complete root $root" >&2; exit 2; }
+rm -rf "$dir" && mkdir -p "$dir/upper" "$dir/work" "$dir/root" "$cache"
+merged=$dir/root
+mount -t overlay overlay -o "lowerdir=$root,upperdir=$dir/upper,workdir=$dir/work" "$merged"
+mount -t proc proc "$merged/proc"
+mount --rbind /dev "$merged/dev"
+mount -t tmpfs tmpfs "$merged/tmp"
+# The names of the archive's hosts, as this machine resolves them (Debian's sources).
+[ ! -f /etc/resolv.conf ] || { touch "$merged/etc/resolv.conf"; mount --bind /etc/resolv.conf "$merged/etc/resolv.conf"; }
+for d in "$PWD" "$cache"; do
+    mkdir -p "$merged$d"
+    mount --bind "$d" "$merged$d"
+done
+
+environment=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 BALLTHROW_CACHE="$cache"
+    "SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}")
+if [ -n "${BALLTHROW_SIGN_CERT_FILE:-}${BALLTHROW_SIGN_CERT:-}" ]; then
+    environment+=("BALLTHROW_SIGN_CERT=${BALLTHROW_SIGN_CERT:-$(cat "$BALLTHROW_SIGN_CERT_FILE")}"
+        "BALLTHROW_SIGN_KEY=${BALLTHROW_SIGN_KEY:-$(cat "$BALLTHROW_SIGN_KEY_FILE")}")
+    for v in BALLTHROW_SIGN_PASSWORD BALLTHROW_TIMESTAMP_URL; do
+        [ -z "${!v:-}" ] || environment+=("$v=${!v}")
+    done
+fi
+# shellcheck disable=SC2016 # expanded by the root's shell
+chroot "$merged" env -i "${environment[@]}" sh -c 'cd "$1" && shift && exec "$@"' sh "$PWD" "$@"
