@@ -3,9 +3,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs COMMAND in the cached Debian 13 root that builds the Windows program on a Debian 12
 # machine (cross/run windows-gui), with the work tree and the cache at their own paths, so
-# that what it builds lands where this machine's tests read it. Run by cross/run in a mount
-# namespace of its own (unshare), so that its mounts end with it; the root is seen through an
-# overlay whose changes go to DIR, so the cache's root stays as it was made.
+# that what it builds lands where this machine's tests read it. The root is seen through an
+# overlay whose changes go to DIR, so the cache's root stays as it was made. cross/run runs
+# this in a mount namespace of its own (unshare) where it can have one, so that its mounts
+# end with it; either way they are undone on the way out, and none of them passes a mount
+# or an unmount back to this machine's (they are slaves).
 # What a signed release signs with is handed in as text (BALLTHROW_SIGN_CERT, _KEY), since
 # the files it names may lie outside what the root sees.
 #   windows-root.sh ROOT DIR CACHE COMMAND...
@@ -16,8 +18,10 @@ shift 3
 rm -rf "$dir" && mkdir -p "$dir/upper" "$dir/work" "$dir/root" "$cache"
 merged=$dir/root
 mount -t overlay overlay -o "lowerdir=$root,upperdir=$dir/upper,workdir=$dir/work" "$merged"
+trap 'umount -R -l "$merged" 2>/dev/null || true' EXIT
 mount -t proc proc "$merged/proc"
 mount --rbind /dev "$merged/dev"
+mount --make-rslave "$merged/dev"
 mount -t tmpfs tmpfs "$merged/tmp"
 # The names of the archive's hosts, as this machine resolves them (Debian's sources).
 [ ! -f /etc/resolv.conf ] || { touch "$merged/etc/resolv.conf"; mount --bind /etc/resolv.conf "$merged/etc/resolv.conf"; }
@@ -25,6 +29,7 @@ for d in "$PWD" "$cache"; do
     mkdir -p "$merged$d"
     mount --bind "$d" "$merged$d"
 done
+mount --make-rslave "$merged"
 
 environment=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 BALLTHROW_CACHE="$cache"
     "SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}")

@@ -50,10 +50,13 @@ done
 for info in "$dir"/*_amd64.buildinfo; do
     [ -f "$info" ] && records "$info" /var/lib/dpkg g++ libc6-dev qt6-base-dev libmpfr-dev cmake
 done
+# The Windows files: here, or on Debian 12 in the Debian 13 root they are built in.
+windows_admin=$(. scripts/common.sh && . cross/sources.sh && . cross/other-debian.sh &&
+    windows_root_path && echo "${windows_root:-}/var/lib/dpkg")
 for info in "$dir"/*-windows-x86_64.buildinfo; do
     [ -f "$info" ] || continue
-    records "$info" /var/lib/dpkg g++-mingw-w64-x86-64-posix nsis zip
-    grep -qxF " qt6-base (= $(dpkg-query -W -f='${source:Version}' qt6-base-dev))" "$info" ||
+    records "$info" "$windows_admin" g++-mingw-w64-x86-64-posix nsis zip
+    grep -qxF " qt6-base (= $(dpkg-query --admindir="$windows_admin" -W -f='${source:Version}' qt6-base-dev))" "$info" ||
         fail "$(basename "$info") does not name the Qt source the static Qt is built from"
 done
 echo "each package names what it was built with"

@@ -29,8 +29,9 @@ title=$(basename "$exe" .exe) # the error report's: the executable's name
 
 # What a reader is sent at each step, as the stand-in logs it: where the focus is when it
 # comes (the focus does not move for it) | the element that raises the notification | the
-# text to be said (\n a line break). Kind Other and processing ImportantMostRecent are all
-# Qt 6.4 raises.
+# text to be said (\n a line break). Each is of kind Other; its processing is the one the
+# Qt inside the program gives: All (each said in turn) for Qt 6.8's announcements,
+# ImportantMostRecent for the value changes Qt 6.4 is sent instead.
 table=$(cat <<TABLE
 20 45 30 3, Tab, Space on "Бросок" | Бросок | L= 7,921 м перелет | L= 7,921 м перелет
 Tab, Space on "Траектория" | Траектория | Рисунок «Траектория полёта» | Рисунок «Траектория полёта». Траектория поднимается до 10,2 м над отметкой 20,4 м, пересекает стенку на высоте 7,9 м, ниже её верха (9 м), уходит за правый край рисунка на высоте 1,3 м.
@@ -129,7 +130,11 @@ cp "$log" "$work/uia.log"
 
 # Every notification of the run, in order, as the table has them, and no other; each with
 # the element that last had the focus before it, and no activity id.
-want=$(sed 's/ | /\t/g; s/^[^\t]*\t//; s/$/\tOther\tImportantMostRecent\t/' <<<"$table")
+qt=$(grep -a -o -m 1 -E 'Qt [0-9]+\.[0-9.]+ \(' "$exe") || fail "$exe names no Qt version"
+qt=${qt%%$'\n'*} && qt=${qt#Qt } && qt=${qt% (}
+processing=All
+[ "$(printf '%s\n' "$qt" 6.8 | sort -V | head -n 1)" = 6.8 ] || processing=ImportantMostRecent
+want=$(sed "s/ | /\t/g; s/^[^\t]*\t//; s/\$/\tOther\t$processing\t/" <<<"$table")
 got=$(awk -F '\t' -v OFS='\t' '
     $1 == "event" && $2 == "AutomationFocusChanged" { focus = $3 }
     $1 == "notification" { print focus, $2, $5, $3, $4, $6 }' "$log")
