@@ -33,6 +33,8 @@ mount --make-rslave "$merged"
 
 environment=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 BALLTHROW_CACHE="$cache"
     "SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}")
+# The locale is the root's own (C.UTF-8); the time zone is this machine's.
+[ -z "${TZ:-}" ] || environment+=("TZ=$TZ")
 if [ -n "${BALLTHROW_SIGN_CERT_FILE:-}${BALLTHROW_SIGN_CERT:-}" ]; then
     environment+=("BALLTHROW_SIGN_CERT=${BALLTHROW_SIGN_CERT:-$(cat "$BALLTHROW_SIGN_CERT_FILE")}"
         "BALLTHROW_SIGN_KEY=${BALLTHROW_SIGN_KEY:-$(cat "$BALLTHROW_SIGN_KEY_FILE")}")

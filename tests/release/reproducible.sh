@@ -29,10 +29,18 @@ source,amd64 | windows | arm64 | signed) ;;
 esac
 case "$part" in
 windows | signed)
+    # Built here, or on Debian 12 in the Debian 13 root (cross/run windows-gui).
+    . cross/other-debian.sh
+    windows_root_path
+    if [ -n "$windows_root" ]; then
+        [ -f "$windows_root.done" ] ||
+            skip "the Windows files: no Debian ${debian_version[$new_suite]} root to build them in cached (cross/run windows-gui makes it)"
+        dpkg_admindir=$windows_root/var/lib/dpkg
+    fi
     . cross/qt-windows.sh
     qt=''
     # The static Qt's cache is keyed by the cross compiler's version: no compiler, no cache.
-    installed g++-mingw-w64-x86-64-posix && windows_qt_prefix # sets qt
+    if [ -n "$windows_root" ] || installed g++-mingw-w64-x86-64-posix; then windows_qt_prefix; fi # sets qt
     [ -n "$qt" ] && [ -f "$qt/done" ] ||
         skip "the Windows files: no static Qt for Windows cached (cross/run windows-gui builds it)" ;;
 arm64)
