@@ -4,24 +4,39 @@
 # Runs COMMAND in the cached Debian 13 root that builds the Windows program on a Debian 12
 # machine (cross/run windows-gui), with the work tree and the cache at their own paths, so
 # that what it builds lands where this machine's tests read it. The root is seen through an
-# overlay whose changes go to DIR, so the cache's root stays as it was made. cross/run runs
+# overlay whose changes go to a temporary folder (in TMPDIR: the work tree may be on a file
+# system that cannot hold them, as reprotest's is), so the cache's root stays as it was
+# made. cross/run runs
 # this in a mount namespace of its own (unshare) where it can have one, so that its mounts
 # end with it; either way they are undone on the way out, and none of them passes a mount
 # or an unmount back to this machine's (they are slaves).
 # What a signed release signs with is handed in as text (BALLTHROW_SIGN_CERT, _KEY), since
 # the files it names may lie outside what the root sees.
-#   windows-root.sh ROOT DIR CACHE COMMAND...
+#   windows-root.sh ROOT CACHE COMMAND...
 set -euo pipefail
-root=$1 dir=$2 cache=$3
-shift 3
+root=$1 cache=$2
+shift 2
 [ -f "$root.done" ] || { echo "windows-root.sh: no complete root $root" >&2; exit 2; }
-rm -rf "$dir" && mkdir -p "$dir/upper" "$dir/work" "$dir/root" "$cache"
+dir=$(mktemp -d "${TMPDIR:-/tmp}/ballthrow-windows-root.XXXXXX")
 merged=$dir/root
+# The folder is removed only once nothing is mounted in it any more.
+cleanup() {
+    if mountpoint -q "$merged"; then umount -R -l "$merged" || return 0; fi
+    rm -rf --one-file-system "$dir"
+}
+trap cleanup EXIT
+mkdir -p "$dir/upper" "$dir/work" "$merged" "$cache"
 mount -t overlay overlay -o "lowerdir=$root,upperdir=$dir/upper,workdir=$dir/work" "$merged"
-trap 'umount -R -l "$merged" 2>/dev/null || true' EXIT
 mount -t proc proc "$merged/proc"
-mount --rbind /dev "$merged/dev"
-mount --make-rslave "$merged/dev"
+# A /dev of its own with the few devices a build reads, not this machine's: whatever happens
+# to the root's folders never reaches this machine's devices.
+mount -t tmpfs -o mode=755 tmpfs "$merged/dev"
+for device in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
+    IFS=: read -r name major minor <<<"$device"
+    mknod -m 666 "$merged/dev/$name" c "$major" "$minor"
+done
+ln -s /proc/self/fd "$merged/dev/fd"
+mkdir "$merged/dev/shm"
 mount -t tmpfs tmpfs "$merged/tmp"
 # The names of the archive's hosts, as this machine resolves them (Debian's sources).
 [ ! -f /etc/resolv.conf ] || { touch "$merged/etc/resolv.conf"; mount --bind /etc/resolv.conf "$merged/etc/resolv.conf"; }
