@@ -113,13 +113,17 @@ check_buildinfo() {
     [ -n "$built" ] || { echo "FAIL: reprotest kept no build/out in $store" >&2; exit 1; }
     bash tests/release/buildinfo.sh "${built%/SHA256SUMS}"
 }
-case "$part" in
-source,amd64 | windows) compare "$part" "$part"; check_buildinfo; git rev-parse HEAD >"$store/commit" ;;
 # The arm64 leg builds in its cached root seen through an overlay mounted in the work tree,
 # and mounts /proc there. Neither works in two of reprotest's variations, so this run
 # varies everything else: file order (the kernel's overlay takes no upper layer on
 # disorderfs' FUSE file system) and host and domain name (reprotest sets them in a user
-# namespace, unshare -r, where /proc cannot be mounted).
+# namespace, unshare -r, where /proc cannot be mounted). On Debian 12 the Windows files are
+# built in a Debian 13 root too (its overlay outside the work tree), which mounts /proc.
+windows_vary=()
+[ "$part" != windows ] || [ -z "$windows_root" ] || windows_vary=(--vary=-domain_host)
+case "$part" in
+source,amd64) compare "$part" "$part"; check_buildinfo; git rev-parse HEAD >"$store/commit" ;;
+windows) compare windows windows "${windows_vary[@]}"; check_buildinfo; git rev-parse HEAD >"$store/commit" ;;
 arm64) compare arm64 arm64 --vary=-fileordering,-domain_host; check_buildinfo ;;
 esac
 [ "$part" = signed ] || exit 0
