@@ -292,7 +292,7 @@ wait_picture_scaled() { # what scale
 }
 
 case_dpi() {
-    local dpi scale name p96 shot i edge_fault
+    local dpi scale name p96 shot i edge_fault got
     declare -A unscaled
     for name in "${!place[@]}"; do unscaled[$name]=${place[$name]}; done
     # A screen the window fits at twice its size, so that it opens where it does at 1×.
@@ -324,7 +324,13 @@ case_dpi() {
         throw "${throw_values[@]}"
         wait_picture_scaled "$dpi dpi" "$scale"
         cp "$tmp/shot.png" "$shot"
-        echo "  $dpi dpi: scale $scale, client area ${cw}x$ch of the picture; every field and button with its edges"
+        # The fields show what was typed into them.
+        for i in "${!throw_values[@]}"; do
+            name=Edit$((i + 1))
+            got=$(read_field "$shot" "$name" $((3 * scale)))
+            [ "$got" = "${throw_values[i]}" ] || fail "$dpi dpi: $name shows \"$got\" (OCR), not the \"${throw_values[i]}\" typed (see $shot)"
+        done
+        echo "  $dpi dpi: scale $scale, client area ${cw}x$ch of the picture; every field and button with its edges, and showing what was typed"
         stop_app
     done
 }

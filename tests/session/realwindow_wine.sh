@@ -180,16 +180,28 @@ wait_picture() { # what
     fail "$1: $ae pixels of the picture differ from the Linux rendering outside the label cells (see $work)"
 }
 
-# The text of LABEL's caption in IMAGE, read by OCR (tesseract) from the place the layout
-# gives it: numbers as English text limited to what a number shows, words as Russian.
-read_caption() { # image label
-    local lang=rus chars=()
-    control "$2"
+# The one line of text in the region CROP (WxH+X+Y) of IMAGE, read by OCR (tesseract) in
+# LANG; a number's characters only, if asked.
+ocr() { # image crop lang [number]
+    local chars=()
     # shellcheck disable=SC2054 # the comma is one of the characters
-    [ "$2" = Label10 ] && lang=eng chars=(-c tessedit_char_whitelist=0123456789,.-E)
+    [ -z "${4:-}" ] || chars=(-c tessedit_char_whitelist=0123456789,.-E)
+    convert "$1" -crop "$2" +repage -colorspace gray -resize 400% -bordercolor white -border 20 "$tmp/ocr.png"
+    tesseract "$tmp/ocr.png" - -l "$3" --psm 7 "${chars[@]}" 2>/dev/null | tr -d '\f' | sed '/^[[:space:]]*$/d'
+}
+
+# The text of LABEL's caption in IMAGE, read from the place the layout gives it: numbers as
+# English text limited to what a number shows, words as Russian.
+read_caption() { # image label
+    control "$2"
     # The label grows with its text; 100 pixels hold any L and verdict, and nothing else.
-    convert "$1" -crop "100x$ch+$cx+$cy" +repage -colorspace gray -resize 400% -bordercolor white -border 20 "$tmp/ocr.png"
-    tesseract "$tmp/ocr.png" - -l "$lang" --psm 7 "${chars[@]}" 2>/dev/null | tr -d '\f' | sed '/^[[:space:]]*$/d'
+    if [ "$2" = Label10 ]; then ocr "$1" "100x$ch+$cx+$cy" eng number; else ocr "$1" "100x$ch+$cx+$cy" rus; fi
+}
+
+# The number FIELD (Edit1 …) shows in IMAGE, inside its frame (INSET pixels wide at most).
+read_field() { # image field inset
+    control "$2"
+    ocr "$1" "$((cw - 2 * $3))x$((ch - 2 * $3))+$((cx + $3))+$((cy + $3))" eng number
 }
 
 # The captions L and the verdict read the same in the window (in wine's font) as in the
