@@ -153,9 +153,11 @@ mkdir -p "$tmp/signed-zip" "$tmp/unsigned-zip"
 unzip -q -d "$tmp/signed-zip" "$tmp/signed/$zip"
 unzip -q -d "$tmp/unsigned-zip" "$unsigned/$zip"
 exe=$(cd "$tmp/signed-zip" && find . -name ballthrow.exe)
-# 7-Zip unpacks an NSIS installer's files and the uninstaller it writes.
-7zz x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" >/dev/null
-7zz x -y -o"$tmp/unsigned-setup" "$unsigned/$setup" >/dev/null
+# 7-Zip unpacks an NSIS installer's files and the uninstaller it writes: Debian 12's 7zip
+# names it 7zz, Debian 13's 7z.
+sevenzip=$(command -v 7zz || command -v 7z) || { echo "FAIL: the 7zip package installs neither 7zz nor 7z" >&2; exit 1; }
+"$sevenzip" x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" >/dev/null
+"$sevenzip" x -y -o"$tmp/unsigned-setup" "$unsigned/$setup" >/dev/null
 cmp "$tmp/signed-setup/ballthrow.exe" "$tmp/signed-zip/$exe"
 echo "the installer holds the zip's signed ballthrow.exe"
 [ -f "$tmp/signed-setup/uninstall.exe" ] || { echo "FAIL: no uninstall.exe in the signed installer" >&2; exit 1; }
