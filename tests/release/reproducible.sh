@@ -132,7 +132,9 @@ esac
 # uninstaller verify, the installer holds the zip's signed program, and that program and
 # the uninstaller with their signatures removed are the unsigned release's bytes again.
 step "the Windows files signed with a throw-away certificate"
-need_packages openssl osslsigncode unzip 7zip
+need_packages openssl osslsigncode unzip wine64
+# Debian's wine64 without the wine package's launcher, as cross/run names it.
+WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver
 unsigned=$(find "${store%/*}/windows" -path '*/build/out/SHA256SUMS' -print -quit 2>/dev/null) || true
 unsigned=${unsigned%/SHA256SUMS}
 [ -n "$unsigned" ] || { echo "FAIL: no unsigned Windows release kept in ${store%/*}/windows (the windows part makes it)" >&2; exit 1; }
@@ -153,11 +155,20 @@ mkdir -p "$tmp/signed-zip" "$tmp/unsigned-zip"
 unzip -q -d "$tmp/signed-zip" "$tmp/signed/$zip"
 unzip -q -d "$tmp/unsigned-zip" "$unsigned/$zip"
 exe=$(cd "$tmp/signed-zip" && find . -name ballthrow.exe)
-# 7-Zip unpacks an NSIS installer's files and the uninstaller it writes: Debian 12's 7zip
-# names it 7zz, Debian 13's 7z.
-sevenzip=$(command -v 7zz || command -v 7z) || { echo "FAIL: the 7zip package installs neither 7zz nor 7z" >&2; exit 1; }
-"$sevenzip" x -y -o"$tmp/signed-setup" "$tmp/signed/$setup" >/dev/null
-"$sevenzip" x -y -o"$tmp/unsigned-setup" "$unsigned/$setup" >/dev/null
+# What each installer installs, the uninstaller it writes included: run silently for the
+# current user under wine, each in a wine prefix of its own, and its folder copied out.
+# (7-Zip 25.01, Debian 13's, lists no uninstaller in these installers; Debian 12's did.)
+installed_by() { # setup dir
+    local prefix=$tmp/wine-${2##*/}
+    WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" timeout 120 "$WINELOADER" wineboot -i >/dev/null 2>&1 ||
+        { echo "FAIL: wine does not start (wineboot)" >&2; exit 1; }
+    WINEPREFIX=$prefix WINEDEBUG=-all timeout 120 "$WINELOADER" "$1" /S /CurrentUser '/D=C:\ballthrow' ||
+        { echo "FAIL: $(basename "$1") /S failed under wine" >&2; exit 1; }
+    WINEPREFIX=$prefix timeout 60 "$WINESERVER" -w
+    cp -r "$prefix/drive_c/ballthrow" "$2"
+}
+installed_by "$tmp/signed/$setup" "$tmp/signed-setup"
+installed_by "$unsigned/$setup" "$tmp/unsigned-setup"
 cmp "$tmp/signed-setup/ballthrow.exe" "$tmp/signed-zip/$exe"
 echo "the installer holds the zip's signed ballthrow.exe"
 [ -f "$tmp/signed-setup/uninstall.exe" ] || { echo "FAIL: no uninstall.exe in the signed installer" >&2; exit 1; }
