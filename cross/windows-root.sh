@@ -3,15 +3,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs COMMAND in the cached Debian 13 root that builds the Windows program on a Debian 12
 # machine (cross/run windows-gui), with the work tree and the cache at their own paths, so
-# that what it builds lands where this machine's tests read it. The root is seen through an
-# overlay whose changes go to a temporary folder (in TMPDIR: the work tree may be on a file
-# system that cannot hold them, as reprotest's is), so the cache's root stays as it was
-# made. cross/run runs
-# this in a mount namespace of its own (unshare) where it can have one, so that its mounts
-# end with it; either way they are undone on the way out, and none of them passes a mount
-# or an unmount back to this machine's (they are slaves).
-# What a signed release signs with is handed in as text (BALLTHROW_SIGN_CERT, _KEY), since
-# the files it names may lie outside what the root sees.
+# that what it builds lands where this machine's tests read it.
+#  - The root is seen through an overlay whose changes go to a temporary folder (in TMPDIR:
+#    the work tree may be on a file system that cannot hold them, as reprotest's is), so the
+#    cache's root stays as it was made.
+#  - cross/run runs this in a mount namespace of its own (unshare) where it can have one, so
+#    that its mounts end with it; either way they are undone on the way out, and none of
+#    them passes a mount or an unmount back to this machine's (they are slaves).
+#  - What a signed release signs with is handed in as text (BALLTHROW_SIGN_CERT, _KEY),
+#    since the files it names may lie outside what the root sees.
 #   windows-root.sh ROOT CACHE COMMAND...
 set -euo pipefail
 root=$1 cache=$2
