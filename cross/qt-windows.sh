@@ -3,9 +3,9 @@
 # Sourced by cross/run: a static Qt for MinGW-w64 (Core, Gui, Widgets, the windows platform
 # plugin, the vista and windows11 styles) from Debian's qt6-base source, the same version as
 # the Qt of the machine or root that builds it, whose moc, rcc and uic the cross build runs.
-# Cached in $cache, keyed by that version and a
-# hash of the options and the compiler; about 3,500 CPU-seconds to build
-# (13 minutes with 10 jobs on 15 cores; an estimated half hour on 2).
+# Cached in $cache, keyed by that version and a hash of the options and the compiler;
+# about 3,500 CPU-seconds to build (13 minutes with 10 jobs on 15 cores; an estimated half
+# hour on 2).
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # cache, source_dir and qt_host_cmake are cross/run's
 
