@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the real-window tests share (sourced by realwindow.sh, realwindow_wine.sh and
-# uia_wine.sh): a session under wine, a private Xvfb, where the built layout puts each control, the mouse and the keyboard, and
-# the waits for the error report and for the program's end.
+# uia_wine.sh): a session under wine, a private Xvfb, where the built layout puts each
+# control, the mouse and the keyboard, and the waits for the error report and for the
+# program's end.
 #
 # One failure convention: fail() says what failed and exits. realwindow.sh runs one case
 # per process; realwindow_wine.sh runs each case in a subshell of its own, so a failure
