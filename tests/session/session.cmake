@@ -36,7 +36,8 @@ foreach(platform wayland x11)
     set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 endforeach()
 
-# The window with a real screen reader (Orca), driven from the keyboard.
+# The window with a real screen reader (Orca) under X11, driven from the keyboard.
 add_test(NAME orca
-         COMMAND bash ${session}/orca.sh $<TARGET_FILE:ballthrow> ${CMAKE_CURRENT_BINARY_DIR}/orca)
+         COMMAND /usr/bin/python3 ${session}/run.py ${session}/test_orca.py
+                 --program $<TARGET_FILE:ballthrow> --platform x11 --basetemp ${CMAKE_CURRENT_BINARY_DIR}/orca)
 set_tests_properties(orca PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)

@@ -1,15 +1,24 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Drives the program from the keyboard (xdotool) while Orca runs, and compares what Orca
-says at each step with the table STEPS. Each step waits until Orca has said its row, or
-has said something else and then nothing more for a while.
+"""The program with a real screen reader: Orca, headless on the private Xvfb in the private
+D-Bus session, the window driven from the keyboard (xdotool); what Orca says at each step
+is compared with the table STEPS. Orca writes each utterance to its debug file before it
+looks for a speech server, so none is needed. Each step waits until Orca has said its row,
+or has said something else and then nothing more for a while.
 
-    orca_drive.py SPEECH_LOG APP_NAME
+    python3 -m pytest tests/session/test_orca.py --program BALLTHROW --platform x11
 """
+import os
 import re
+import shutil
 import subprocess
-import sys
 import time
+from pathlib import Path
+from types import SimpleNamespace
+
+import pytest
+
+from conftest import DEADLINE, need, stop, wait_until
 
 CAPTION = "Бросание мяча в стенку"
 
@@ -18,6 +27,9 @@ REPORT = ('"abc" is an invalid float.\n\nPress OK to ignore and risk data corrup
 
 
 def orca_version():
+    """Orca's major version; None where it is not installed (the fixture then skips)."""
+    if shutil.which("orca") is None:
+        return None
     out = subprocess.run(["orca", "--version"], capture_output=True, text=True, timeout=20).stdout
     return int(re.search(r"(\d+)\.", out).group(1))
 
@@ -35,7 +47,7 @@ class Either(tuple):
 def by_orca(orca43, orca48):
     """Where the two Orcas say the same thing differently: Orca 43 (Debian 12, with Qt 6.4)
     and Orca 48 (Debian 13, with Qt 6.8)."""
-    return orca43 if ORCA < 48 else orca48
+    return orca43 if ORCA is not None and ORCA < 48 else orca48
 
 
 BUTTON = by_orca("push button", "button")
@@ -170,40 +182,85 @@ def heard(log, start, expected, settle=3, bound=60):
 INSERTED = "PROCESS OBJECT EVENT object:text-changed:insert"
 
 
-def paste(log, text):
+def paste(log, text, env):
     # xclip stays, owning the clipboard, until another program takes it or the display ends.
-    subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=True, timeout=10)
+    subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=True, timeout=10, env=env)
     with open(log, encoding="utf-8", errors="replace") as f:
         before = f.read().count(INSERTED)
-    subprocess.run(["xdotool", "keydown", "ctrl", "key", "v"], check=True, timeout=10)
+    subprocess.run(["xdotool", "keydown", "ctrl", "key", "v"], check=True, timeout=10, env=env)
     end = time.time() + 10
     while time.time() < end:
         with open(log, encoding="utf-8", errors="replace") as f:
             if f.read().count(INSERTED) > before:
                 break
         time.sleep(0.05)
-    subprocess.run(["xdotool", "keyup", "ctrl"], check=True, timeout=10)
+    subprocess.run(["xdotool", "keyup", "ctrl"], check=True, timeout=10, env=env)
 
 
-log, app = sys.argv[1], sys.argv[2]
-win = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % CAPTION],
-                     capture_output=True, text=True, timeout=60, check=True).stdout.split()[0]
-start = len(said(log))
-subprocess.run(["xdotool", "windowfocus", "--sync", win], check=True, timeout=10)
-failed = []
-for what, keys, expected in STEPS:
-    for key in keys:
-        if key is FRESH:
-            time.sleep(0.8)
-        elif isinstance(key, tuple) and key[0] is PASTE:
-            paste(log, key[1])
-        else:
-            subprocess.run(["xdotool", "key", "--delay", "60", key], check=True, timeout=10)
-    got = heard(log, start, expected)
-    start += len(got)
-    print("%s: %r" % (what, got))
-    if not matches(got, expected):
-        failed.append("%s: Orca said %r, not %r" % (what, got, expected))
-for f in failed:
-    print("FAIL: " + f, file=sys.stderr)
-sys.exit(1 if failed else 0)
+ORCA_RUN = Path(__file__).with_name("orca_run.py")
+
+
+@pytest.fixture(scope="module")
+def orca(display, dbus_session, runtime_dir):
+    """Orca on the display, with its own preferences and no others, its utterances in
+    runtime_dir/speech.log; started before the program, as a user starts it."""
+    need("orca", "xdotool", "xclip")
+    if subprocess.run(["/usr/bin/python3", "-c", "import pyatspi"], capture_output=True).returncode:
+        pytest.skip("Orca's python3-pyatspi is not installed")
+    home = runtime_dir / "home"
+    for folder in ("config", "data", "prefs"):
+        (home / folder).mkdir(parents=True, exist_ok=True)
+    # English role names, in a UTF-8 locale where xdotool matches the Russian caption.
+    env = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="", HOME=str(home), XDG_CONFIG_HOME=str(home / "config"),
+               XDG_DATA_HOME=str(home / "data"), **display["env"])
+    log, out = runtime_dir / "speech.log", runtime_dir / "orca.out"
+    # Never --replace: it would end every Orca of the user.
+    process = subprocess.Popen(["/usr/bin/python3", str(ORCA_RUN), str(log), "-u", str(home / "prefs"),
+                                "-d", "braille,key-echo"],
+                               env=env, stdout=open(out, "w"), stderr=subprocess.STDOUT)
+
+    def speaking():
+        return log.exists() and "SPEECH OUTPUT" in log.read_text(errors="replace")
+    wait_until("Orca did not start", lambda: speaking() or process.poll() is not None)
+    if not speaking():
+        stop(process)
+        pytest.fail("Orca is installed but did not start: " + out.read_text(errors="replace"))
+    yield SimpleNamespace(process=process, log=str(log), env=env)
+    stop(process)
+
+
+def program_output(program):
+    return "\n--- the program's output:\n" + program.log.read_text(errors="replace")
+
+
+def test_what_orca_says(orca, program):
+    log, env = orca.log, orca.env
+    win = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % CAPTION],
+                         capture_output=True, text=True, timeout=DEADLINE, check=True, env=env).stdout.split()[0]
+    start = len(said(log))
+    subprocess.run(["xdotool", "windowfocus", "--sync", win], check=True, timeout=DEADLINE, env=env)
+    failed = []
+    for what, keys, expected in STEPS:
+        for key in keys:
+            if key is FRESH:
+                time.sleep(0.8)
+            elif isinstance(key, tuple) and key[0] is PASTE:
+                paste(log, key[1], env)
+            else:
+                subprocess.run(["xdotool", "key", "--delay", "60", key], check=True, timeout=DEADLINE, env=env)
+        got = heard(log, start, expected)
+        start += len(got)
+        print("%s: %r" % (what, got))
+        if not matches(got, expected):
+            failed.append("%s: Orca said %r, not %r" % (what, got, expected))
+    assert not failed, "\n".join(failed) + program_output(program)
+
+
+def test_program_outlives_orca(orca, program):
+    """Orca ended while the program runs, as a user ends it: the program goes on."""
+    orca.process.terminate()
+    orca.process.wait(DEADLINE)
+    # A round trip with the X server: the window is still shown.
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % CAPTION],
+                   capture_output=True, check=True, timeout=DEADLINE, env=orca.env)
+    assert program.poll() is None, "the program ended with Orca" + program_output(program)
