@@ -180,21 +180,45 @@ def heard(log, start, expected, settle=3, bound=60):
 
 
 INSERTED = "PROCESS OBJECT EVENT object:text-changed:insert"
+# Written once Orca has handled a key's press or release and is about to answer for it.
+KEY_HANDLED = "^^^^^ PROCESS ATSPI_KEY_"
+
+
+def count(log, marker):
+    with open(log, encoding="utf-8", errors="replace") as f:
+        return f.read().count(marker)
+
+
+def key_event(log, env, action, key):
+    """One key's press or release (xdotool keydown or keyup), once Orca has handled it.
+    Qt 6.4 hands each key to the reader and waits only 100 ms for its answer; one that
+    comes later sets the queue of the keys still waiting out of step with their answers,
+    and a later key is dropped or goes to the program unshifted. One key at a time keeps
+    a slow answer (on a loaded machine) to the key it is for."""
+    before = count(log, KEY_HANDLED)
+    subprocess.run(["xdotool", action, key], check=True, timeout=DEADLINE, env=env)
+    wait_until("Orca did not handle the %s of %s" % ("press" if action == "keydown" else "release", key),
+               lambda: count(log, KEY_HANDLED) > before)
+
+
+def tap(log, env, combination):
+    """A key such as Tab, or a combination such as shift+Tab: the keys pressed in order and
+    let go in reverse."""
+    keys = combination.split("+")
+    for key in keys:
+        key_event(log, env, "keydown", key)
+    for key in reversed(keys):
+        key_event(log, env, "keyup", key)
 
 
 def paste(log, text, env):
     # xclip stays, owning the clipboard, until another program takes it or the display ends.
     subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=True, timeout=10, env=env)
-    with open(log, encoding="utf-8", errors="replace") as f:
-        before = f.read().count(INSERTED)
-    subprocess.run(["xdotool", "keydown", "ctrl", "key", "v"], check=True, timeout=10, env=env)
-    end = time.time() + 10
-    while time.time() < end:
-        with open(log, encoding="utf-8", errors="replace") as f:
-            if f.read().count(INSERTED) > before:
-                break
-        time.sleep(0.05)
-    subprocess.run(["xdotool", "keyup", "ctrl"], check=True, timeout=10, env=env)
+    before = count(log, INSERTED)
+    key_event(log, env, "keydown", "ctrl")
+    tap(log, env, "v")
+    wait_until("the pasted text was not inserted", lambda: count(log, INSERTED) > before)
+    key_event(log, env, "keyup", "ctrl")
 
 
 ORCA_RUN = Path(__file__).with_name("orca_run.py")
@@ -247,7 +271,7 @@ def test_what_orca_says(orca, program):
             elif isinstance(key, tuple) and key[0] is PASTE:
                 paste(log, key[1], env)
             else:
-                subprocess.run(["xdotool", "key", "--delay", "60", key], check=True, timeout=DEADLINE, env=env)
+                tap(log, env, key)
         got = heard(log, start, expected)
         start += len(got)
         print("%s: %r" % (what, got))
