@@ -62,6 +62,15 @@ PASTE = object()
 # A pause longer than Orca's double press (half a second): the next key is pressed afresh,
 # not as the second press of the one before.
 FRESH = object()
+
+
+class Held(tuple):
+    """The first key held while each of the others is pressed and let go."""
+
+    def __new__(cls, held, *taps):
+        return super().__new__(cls, (held,) + taps)
+
+
 STEPS = [
     ("the window opens on V0", [],
      [by_orca("Бросание мяча в стенку frame.", "Бросание мяча в стенку frame"), "V0, м/с text.",
@@ -81,8 +90,9 @@ STEPS = [
     ("where am I on Бросок", ["KP_Enter"],
      by_orca(["Бросок push button Вычислить высоту мяча у стенки и результат броска."],
              ["Бросок button.", "Вычислить высоту мяча у стенки и результат броска."])),
-    # Insert+KP_Enter says the window's title; twice, its status bar: the results again.
-    ("the status bar", [FRESH, "Insert+KP_Enter", "Insert+KP_Enter"],
+    # Insert+KP_Enter says the window's title; KP_Enter twice with Insert held, the status
+    # bar: the results again.
+    ("the status bar", [FRESH, Held("Insert", "KP_Enter", "KP_Enter")],
      ["Бросание мяча в стенку", by_orca("L= 7.921 м перелет statusbar.", "L= 7.921 м перелет status bar")]),
     ("Tab onto Траектория", ["Tab"],
      ["Траектория %s." % BUTTON, "Нарисовать траекторию полёта мяча."]),
@@ -179,14 +189,17 @@ def heard(log, start, expected, settle=3, bound=60):
     return said(log)[start:]
 
 
-INSERTED = "PROCESS OBJECT EVENT object:text-changed:insert"
-# Written once Orca has handled a key's press or release and is about to answer for it.
-KEY_HANDLED = "^^^^^ PROCESS ATSPI_KEY_"
+# Written once Orca has handled an insertion into a text (Orca 43: "^^^^^ PROCESS OBJECT
+# EVENT object:text-changed:insert", Orca 48: "^^^^^ FINISHED PRIORITY-4 OBJECT EVENT
+# OBJECT:TEXT-CHANGED:INSERT"), and a key's press or release, about to answer for it.
+INSERTED = re.compile(r"^\^{5} .*OBJECT EVENT object:text-changed:insert", re.M | re.I)
+KEY_HANDLED = re.compile(r"^\^{5} PROCESS ATSPI_KEY_", re.M)
+CLIPBOARD_SEEN = re.compile(r"CLIPBOARD PRESENTER: Contents changed to: ")
 
 
 def count(log, marker):
     with open(log, encoding="utf-8", errors="replace") as f:
-        return f.read().count(marker)
+        return len(marker.findall(f.read()))
 
 
 def key_event(log, env, action, key):
@@ -213,12 +226,21 @@ def tap(log, env, combination):
 
 def paste(log, text, env):
     # xclip stays, owning the clipboard, until another program takes it or the display ends.
+    copied = count(log, CLIPBOARD_SEEN)
     subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=True, timeout=10, env=env)
+    if ORCA >= 48:
+        # Orca 48 presents a change of the clipboard, here the copy, and takes an insertion
+        # of the same text within a second of it for the same change, and says nothing: the
+        # paste comes later, as a user's does.
+        wait_until("Orca did not see the clipboard change", lambda: count(log, CLIPBOARD_SEEN) > copied)
+        time.sleep(1.2)
     before = count(log, INSERTED)
     key_event(log, env, "keydown", "ctrl")
-    tap(log, env, "v")
-    wait_until("the pasted text was not inserted", lambda: count(log, INSERTED) > before)
-    key_event(log, env, "keyup", "ctrl")
+    try:
+        tap(log, env, "v")
+        wait_until("the pasted text was not inserted", lambda: count(log, INSERTED) > before)
+    finally:
+        key_event(log, env, "keyup", "ctrl")
 
 
 ORCA_RUN = Path(__file__).with_name("orca_run.py")
@@ -268,6 +290,11 @@ def test_what_orca_says(orca, program):
         for key in keys:
             if key is FRESH:
                 time.sleep(0.8)
+            elif isinstance(key, Held):
+                key_event(log, env, "keydown", key[0])
+                for tapped in key[1:]:
+                    tap(log, env, tapped)
+                key_event(log, env, "keyup", key[0])
             elif isinstance(key, tuple) and key[0] is PASTE:
                 paste(log, key[1], env)
             else:
