@@ -113,9 +113,9 @@ check_buildinfo() {
     [ -n "$built" ] || { echo "FAIL: reprotest kept no build/out in $store" >&2; exit 1; }
     bash tests/release/buildinfo.sh "${built%/SHA256SUMS}"
 }
-# The arm64 and armhf legs build in their cached roots seen through an overlay mounted in the work tree,
-# and mounts /proc there. Neither works in two of reprotest's variations, so this run
-# varies everything else: file order (the kernel's overlay takes no upper layer on
+# The arm64 and armhf legs build each in its cached root seen through an overlay mounted in
+# the work tree, and mount /proc there. Neither works in two of reprotest's variations, so
+# this run varies everything else: file order (the kernel's overlay takes no upper layer on
 # disorderfs' FUSE file system) and host and domain name (reprotest sets them in a user
 # namespace, unshare -r, where /proc cannot be mounted). On Debian 12 the Windows files are
 # built in a Debian 13 root too (its overlay outside the work tree), which mounts /proc.
