@@ -50,6 +50,16 @@ done
 for info in "$dir"/*_amd64.buildinfo; do
     [ -f "$info" ] && records "$info" /var/lib/dpkg g++ libc6-dev qt6-base-dev libmpfr-dev cmake
 done
+# The ARM packages: in their cached build roots, with the cross compiler and that
+# architecture's own Qt and MPFR.
+for debian_arch in arm64 armhf; do
+    for info in "$dir"/*_"$debian_arch".buildinfo; do
+        [ -f "$info" ] || continue
+        root=$(. scripts/common.sh && . cross/sources.sh && . cross/arm64-root.sh &&
+            arm_root_path "$debian_arch" && echo "$arm_root ${arm_triplet[$debian_arch]}")
+        records "$info" "${root% *}/var/lib/dpkg" "g++-${root##* }" "qt6-base-dev:$debian_arch" "libmpfr-dev:$debian_arch" cmake
+    done
+done
 # The Windows files: here, or on Debian 12 in the Debian 13 root they are built in.
 windows_admin=$(. scripts/common.sh && . cross/sources.sh && . cross/other-debian.sh &&
     windows_root_path && echo "${windows_root:-}/var/lib/dpkg")

@@ -14,18 +14,18 @@
 #
 # PART is what is compared: source,amd64 (the source archive and the amd64 package, and what
 # the release refuses), windows (the Windows files: SKIPPED unless the static Qt for Windows
-# is cached), arm64 (the arm64 package: SKIPPED unless its build root is cached; a run that
-# varies neither file order nor host and domain name, see there) or signed (the Windows
-# files signed, against the unsigned ones that the windows part kept).
-#   tests/release/reproducible.sh source,amd64|windows|arm64|signed
+# is cached), arm64 or armhf (that package: SKIPPED unless its build root is cached; a run
+# that varies neither file order nor host and domain name, see there) or signed (the
+# Windows files signed, against the unsigned ones that the windows part kept).
+#   tests/release/reproducible.sh source,amd64|windows|arm64|armhf|signed
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/common.sh
 . cross/sources.sh
 part=${1:-}
 case "$part" in
-source,amd64 | windows | arm64 | signed) ;;
-*) echo "usage: tests/release/reproducible.sh source,amd64|windows|arm64|signed" >&2; exit 2 ;;
+source,amd64 | windows | arm64 | armhf | signed) ;;
+*) echo "usage: tests/release/reproducible.sh source,amd64|windows|arm64|armhf|signed" >&2; exit 2 ;;
 esac
 case "$part" in
 windows | signed)
@@ -43,11 +43,11 @@ windows | signed)
     if [ -n "$windows_root" ] || installed g++-mingw-w64-x86-64-posix; then windows_qt_prefix; fi # sets qt
     [ -n "$qt" ] && [ -f "$qt/done" ] ||
         skip "the Windows files: no static Qt for Windows cached (cross/run windows-gui builds it)" ;;
-arm64)
+arm64 | armhf)
     . cross/arm64-root.sh
-    arm_root_path arm64 # sets arm_root
-    [ "$(id -u)" = 0 ] || skip "the arm64 package: its build root is entered with chroot, which needs root"
-    [ -f "$arm_root.done" ] || skip "the arm64 package: no arm64 build root cached (cross/run arm64-gui makes it)" ;;
+    arm_root_path "$part" # sets arm_root
+    [ "$(id -u)" = 0 ] || skip "the $part package: its build root is entered with chroot, which needs root"
+    [ -f "$arm_root.done" ] || skip "the $part package: no $part build root cached (cross/run $part-gui makes it)" ;;
 esac
 need_packages git "${BUILD_PACKAGES[@]}" reprotest diffoscope-minimal faketime disorderfs locales-all
 
@@ -113,9 +113,9 @@ check_buildinfo() {
     [ -n "$built" ] || { echo "FAIL: reprotest kept no build/out in $store" >&2; exit 1; }
     bash tests/release/buildinfo.sh "${built%/SHA256SUMS}"
 }
-# The arm64 leg builds in its cached root seen through an overlay mounted in the work tree,
-# and mounts /proc there. Neither works in two of reprotest's variations, so this run
-# varies everything else: file order (the kernel's overlay takes no upper layer on
+# The arm64 and armhf legs build each in its cached root seen through an overlay mounted in
+# the work tree, and mount /proc there. Neither works in two of reprotest's variations, so
+# this run varies everything else: file order (the kernel's overlay takes no upper layer on
 # disorderfs' FUSE file system) and host and domain name (reprotest sets them in a user
 # namespace, unshare -r, where /proc cannot be mounted). On Debian 12 the Windows files are
 # built in a Debian 13 root too (its overlay outside the work tree), which mounts /proc.
@@ -124,7 +124,7 @@ windows_vary=()
 case "$part" in
 source,amd64) compare "$part" "$part"; check_buildinfo; git rev-parse HEAD >"$store/commit" ;;
 windows) compare windows windows "${windows_vary[@]}"; check_buildinfo; git rev-parse HEAD >"$store/commit" ;;
-arm64) compare arm64 arm64 --vary=-fileordering,-domain_host; check_buildinfo ;;
+arm64 | armhf) compare "$part" "$part" --vary=-fileordering,-domain_host; check_buildinfo ;;
 esac
 [ "$part" = signed ] || exit 0
 
