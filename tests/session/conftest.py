@@ -9,8 +9,10 @@ The skip rule: a test skips only when a tool cannot be had (need()); a tool that
 but does not start fails it. A run in which every test skipped exits 77, CTest's
 SKIP_RETURN_CODE, and prints "SKIPPED: " with each reason.
 """
+import ctypes
 import os
 import shutil
+import signal
 import subprocess
 import time
 
@@ -52,6 +54,12 @@ def wait_until(what, probe, deadline=DEADLINE):
     pytest.fail(what() if callable(what) else what)
 
 
+def ends_with_us():
+    """Run in a child before it starts: it is sent SIGTERM should this process end without
+    stopping it (killed outright), so that no display or program outlives a test."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def stop(process):
     if process.poll() is None:
         process.terminate()
@@ -88,7 +96,8 @@ def display(request, runtime_dir, screen):
         # Qt takes 96 dpi on X11 unless told otherwise, as the offscreen platform does.
         server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset", "-nolisten", "tcp",
                                    "-screen", "0", screen + "x24", "-dpi", "96"],
-                                  pass_fds=(write,), stderr=open(runtime_dir / "xvfb.log", "w"))
+                                  pass_fds=(write,), stderr=open(runtime_dir / "xvfb.log", "w"),
+                                  preexec_fn=ends_with_us)
         os.close(write)
         with os.fdopen(read) as numbers:
             number = numbers.readline().strip()  # the server's first word: it is up
@@ -146,7 +155,7 @@ def launch(command, log, **env):
     """COMMAND started with ENV added to this process's environment, its output in LOG (the
     process's `log`)."""
     process = subprocess.Popen(command, env=dict(os.environ, **env), stdout=open(log, "w"),
-                               stderr=subprocess.STDOUT)
+                               stderr=subprocess.STDOUT, preexec_fn=ends_with_us)
     process.log = log
     return process
 
