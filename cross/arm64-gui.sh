@@ -8,7 +8,7 @@
 # the cross compiler and packaged (cpack, its dependencies from dpkg-shlibdeps), and the
 # package installed with dpkg, which checks those dependencies; then the installed program
 # runs in the root under qemu-aarch64 (qemu-arm) as a real window on this machine's Xvfb
-# (tests/session/realwindow.sh), compared with the in-process rendering of this machine's own
+# (tests/session/realwindow.py), compared with the in-process rendering of this machine's own
 # program under a Russian locale. lintian and hardening-check read the package.
 #
 #   arm64-gui.sh arm64|armhf ROOT OUT REFERENCE_TOOL QT_HOST_CMAKE_DIR LOCALE
@@ -68,7 +68,8 @@ printf '#!/bin/sh\nexec chroot "%s" %s /usr/bin/ballthrow "$@"\n' "$merged" "$qe
 chmod +x "$out/bin/ballthrow"
 for case in picture keyboard error-escape error-ok position-1920x1080 position-1366x768; do
     echo "-- $case"
-    REALWINDOW_LOCALE=$locale bash tests/session/realwindow.sh "$case" "$out/bin/ballthrow" "$reference" "$out/realwindow/$case"
+    REALWINDOW_LOCALE=$locale /usr/bin/python3 tests/session/realwindow.py "$case" "$out/bin/ballthrow" "$reference" \
+        "$out/realwindow/$case"
 done
 
 echo "== lintian, hardening-check"

@@ -10,7 +10,7 @@
 #  - The Debian 12 package DEB (`build`: made here, by cpack in the build root, which is
 #    Debian 12 then) is installed into the user's root of Debian 13 with apt, as a
 #    user installs it (its dependencies from that root's archive), and started there as a
-#    real window on this machine's Xvfb (tests/session/realwindow.sh); Debian 13's lintian reads it,
+#    real window on this machine's Xvfb (tests/session/realwindow.py); Debian 13's lintian reads it,
 #    the build root's or this machine's (LINTIAN: build or host).
 #
 # The packages apt fetches for it are kept in ARCHIVES (a cache beside the user's root), so
@@ -107,7 +107,7 @@ printf '#!/bin/sh\nexec chroot "%s" /usr/bin/ballthrow "$@"\n' "$user" >"$out/bi
 chmod +x "$out/bin/ballthrow"
 for case in picture keyboard error-escape; do
     echo "-- $case"
-    bash tests/session/realwindow.sh "$case" "$out/bin/ballthrow" "$reference" "$out/realwindow/$case"
+    /usr/bin/python3 tests/session/realwindow.py "$case" "$out/bin/ballthrow" "$reference" "$out/realwindow/$case"
 done
 
 echo "== lintian of Debian 13"

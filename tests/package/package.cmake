@@ -7,8 +7,7 @@ add_test(NAME tst_desktopfiles
          COMMAND bash ${package}/tst_desktopfiles.sh ${PROJECT_SOURCE_DIR}/resources)
 add_test(NAME tst_package
          COMMAND bash ${package}/tst_package.sh ${PROJECT_BINARY_DIR}
-                 ${CMAKE_CURRENT_BINARY_DIR}/package ${package}/../session/realwindow.sh
-                 $<CONFIG> ${CMAKE_CXX_COMPILER})
+                 ${CMAKE_CURRENT_BINARY_DIR}/package $<CONFIG> ${CMAKE_CXX_COMPILER})
 add_test(NAME tst_package_winres
          COMMAND bash ${package}/tst_package_winres.sh ${PROJECT_SOURCE_DIR}/resources
                  ${PROJECT_BINARY_DIR}/windows ${CMAKE_CURRENT_BINARY_DIR}/winres)

@@ -9,12 +9,12 @@
 # and the test ends as skipped (77). Given DEB, the same checks read that package (the
 # release's own), and BUILD_DIR gives only the reference tool.
 #
-#   tst_package.sh BUILD_DIR WORKDIR REALWINDOW_SCRIPT BUILD_TYPE CXX_COMPILER [DEB]
+#   tst_package.sh BUILD_DIR WORKDIR BUILD_TYPE CXX_COMPILER [DEB]
 set -euo pipefail
 # The tools' reports are parsed, in English: readelf follows LANGUAGE over a C locale.
 export LC_ALL=C.UTF-8
 unset LANGUAGE
-build=$1 work=$2 realwindow=$3 build_type=$4 cxx=$5 deb=${6:-}
+build=$1 work=$2 build_type=$3 cxx=$4 deb=${5:-}
 rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -101,7 +101,8 @@ QT_QPA_PLATFORM=offscreen timeout 3 "$bin" >"$work/offscreen.log" 2>&1 || rc=$?
 
 # As a real window it ends with exit code 0 when its error report is cancelled.
 # The built layout tells where to click (the reference tool of the build tree).
-bash "$realwindow" error-escape "$bin" "$build/tests/realwindow_reference" "$work/realwindow"
+/usr/bin/python3 "$(dirname "$0")/../session/realwindow.py" error-escape "$bin" "$build/tests/realwindow_reference" \
+    "$work/realwindow"
 echo "the package is complete"
 
 skipped=()

@@ -2,14 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fixtures of the session tests (pytest): a private display, X11 (Xvfb) or Wayland (a
 headless weston), a private D-Bus session with its accessibility bus, and the program on
-them. Options: --program BALLTHROW (the built program), --platform x11|wayland.
+them; IceWM on X11. Options: --program BALLTHROW (the built program), --platform x11|wayland,
+--reference REFERENCE_TOOL (the in-process rendering, for the real-window cases).
 
 The skip rule: a test skips only when a tool cannot be had (need()); a tool that is there
 but does not start fails it. A run in which every test skipped exits 77, CTest's
 SKIP_RETURN_CODE, and prints "SKIPPED: " with each reason.
 """
+import ctypes
 import os
 import shutil
+import signal
 import subprocess
 import time
 
@@ -18,11 +21,19 @@ import pytest
 SKIP_CODE = 77
 # Generous: the deadline of a wait on an event, on a loaded machine.
 DEADLINE = 60
+CAPTION = "Бросание мяча в стенку"
+# The locale of the real-window cases' program and rendering; it sets the decimal separator.
+LOCALE = os.environ.get("REALWINDOW_LOCALE", "C.UTF-8")
 
 
 def pytest_addoption(parser):
     parser.addoption("--program", required=True, help="the built ballthrow")
     parser.addoption("--platform", choices=("x11", "wayland"), default="x11")
+    parser.addoption("--reference", help="the in-process rendering of the window (realwindow_reference)")
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "case(name): the name realwindow.py runs the test by")
 
 
 def need(*commands):
@@ -43,6 +54,12 @@ def wait_until(what, probe, deadline=DEADLINE):
     pytest.fail(what() if callable(what) else what)
 
 
+def ends_with_us():
+    """Run in a child before it starts: it is sent SIGTERM should this process end without
+    stopping it (killed outright), so that no display or program outlives a test."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def stop(process):
     if process.poll() is None:
         process.terminate()
@@ -61,16 +78,26 @@ def runtime_dir(tmp_path_factory):
 
 
 @pytest.fixture(scope="session")
-def display(request, runtime_dir):
-    """The environment that puts a program on the private display, and a screenshot
-    command for it."""
+def screen():
+    """The size of the private display, WIDTHxHEIGHT; a test module overrides it, or a test
+    parametrizes it (scope="session")."""
+    return "1366x768"
+
+
+@pytest.fixture(scope="session")
+def display(request, runtime_dir, screen):
+    """The environment that puts a program on the private display (env), the screen's size
+    (size: width, height), and on X11 a screenshot (shot(PATH, WINDOW="root"))."""
     platform = request.config.getoption("--platform")
+    width, height = (int(n) for n in screen.split("x"))
     if platform == "x11":
         need("Xvfb", "import")
         read, write = os.pipe()
+        # Qt takes 96 dpi on X11 unless told otherwise, as the offscreen platform does.
         server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset", "-nolisten", "tcp",
-                                   "-screen", "0", "1366x768x24", "-dpi", "96"],
-                                  pass_fds=(write,), stderr=open(runtime_dir / "xvfb.log", "w"))
+                                   "-screen", "0", screen + "x24", "-dpi", "96"],
+                                  pass_fds=(write,), stderr=open(runtime_dir / "xvfb.log", "w"),
+                                  preexec_fn=ends_with_us)
         os.close(write)
         with os.fdopen(read) as numbers:
             number = numbers.readline().strip()  # the server's first word: it is up
@@ -78,14 +105,17 @@ def display(request, runtime_dir):
             stop(server)
             pytest.fail("Xvfb is installed but did not start: " + (runtime_dir / "xvfb.log").read_text())
         env = {"DISPLAY": ":" + number, "QT_QPA_PLATFORM": "xcb"}
-        shot = ["import", "-window", "root"]
+
+        def shot(path, window="root"):
+            subprocess.run(["import", "-window", str(window), str(path)], check=True, timeout=DEADLINE,
+                           env=dict(os.environ, **env))
     else:
         need("weston", "weston-screenshooter")
         socket = "ballthrow-%d" % os.getpid()
         log = runtime_dir / "weston.log"
         # --debug lets weston-screenshooter take the output's picture, which --use-pixman draws.
         server = subprocess.Popen(["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=" + socket,
-                                   "--idle-time=0", "--debug", "--width=1366", "--height=768"],
+                                   "--idle-time=0", "--debug", "--width=%d" % width, "--height=%d" % height],
                                   env=dict(os.environ, XDG_RUNTIME_DIR=str(runtime_dir)),
                                   stdout=open(log, "w"), stderr=subprocess.STDOUT)
         wait_until(lambda: "weston is installed but did not start: " + log.read_text(),
@@ -94,7 +124,7 @@ def display(request, runtime_dir):
             pytest.fail("weston is installed but did not start: " + log.read_text())
         env = {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland"}
         shot = None  # weston-screenshooter names its own file
-    yield {"platform": platform, "env": env, "shot": shot}
+    yield {"platform": platform, "env": env, "size": (width, height), "shot": shot}
     stop(server)
 
 
@@ -121,14 +151,51 @@ def dbus_session(runtime_dir):
     stop(daemon)
 
 
+def launch(command, log, **env):
+    """COMMAND started with ENV added to this process's environment, its output in LOG (the
+    process's `log`)."""
+    process = subprocess.Popen(command, env=dict(os.environ, **env), stdout=open(log, "w"),
+                               stderr=subprocess.STDOUT, preexec_fn=ends_with_us)
+    process.log = log
+    return process
+
+
 @pytest.fixture(scope="session")
 def program(request, display, dbus_session, runtime_dir):
     """The program on the display, with its accessibility always on."""
-    path = request.config.getoption("--program")
-    log = runtime_dir / "program.log"
-    env = dict(os.environ, LC_ALL="C.UTF-8", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **display["env"])
-    process = subprocess.Popen([path], env=env, stdout=open(log, "w"), stderr=subprocess.STDOUT)
-    process.log = log
+    process = launch([request.config.getoption("--program")], runtime_dir / "program.log", LC_ALL="C.UTF-8",
+                     QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **display["env"])
+    yield process
+    stop(process)
+
+
+@pytest.fixture
+def window_manager(display, tmp_path):
+    """IceWM on the X11 display, with its taskbar, on a home of its own. It drops the borders
+    of a maximised window, so that maximising changes the frame's margins."""
+    need("icewm", "xprop")
+    home = tmp_path / "home"
+    (home / ".icewm").mkdir(parents=True)
+    (home / ".icewm" / "preferences").write_text("HideBordersMaximized=1\nHideTitleBarWhenMaximized=1\n")
+    env = dict(display["env"], HOME=str(home))
+    wm = launch(["icewm"], tmp_path / "icewm.log", **env)
+
+    def up():
+        check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True,
+                               timeout=DEADLINE, env=dict(os.environ, **env))
+        return "window id" in check.stdout or wm.poll() is not None
+    wait_until(lambda: "icewm did not start: " + wm.log.read_text(), up)
+    if wm.poll() is not None:
+        pytest.fail("icewm is installed but did not start: " + wm.log.read_text())
+    yield wm
+    stop(wm)
+
+
+@pytest.fixture
+def app(request, display, tmp_path):
+    """The program on the display, afresh for one test, in the locale LOCALE."""
+    process = launch([request.config.getoption("--program")], tmp_path / "program.log", LC_ALL=LOCALE,
+                     **display["env"])
     yield process
     stop(process)
 

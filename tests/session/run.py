@@ -7,12 +7,23 @@ with "SKIPPED:" where pytest cannot be had.
 """
 import sys
 
-try:
-    import pytest
-except ImportError:
-    print("SKIPPED: pytest (python3-pytest) is not installed")
-    sys.exit(77)
+
+def pytest_or_skip():
+    """pytest, or the exit with 77 where it is not installed."""
+    try:
+        import pytest
+    except ImportError:
+        print("SKIPPED: pytest (python3-pytest) is not installed")
+        sys.exit(77)
+    return pytest
+
+
+def main(arguments, plugins=()):
+    return pytest_or_skip().main(["-p", "no:cacheprovider", "-q", "-rs", "-W", "ignore::DeprecationWarning"]
+                                 + arguments, plugins=list(plugins))
+
 
 # Nothing is written into the source tree: no compiled modules beside the tests.
 sys.dont_write_bytecode = True
-sys.exit(pytest.main(["-p", "no:cacheprovider", "-q", "-rs", "-W", "ignore::DeprecationWarning"] + sys.argv[1:]))
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -9,13 +9,23 @@ add_executable(realwindow_reference ${session}/realwindow_reference.cpp)
 target_include_directories(realwindow_reference PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../unit)
 target_link_libraries(realwindow_reference PRIVATE ballthrow_lib ballthrow_geometry ballthrow_plain_picture Qt6::Test)
 ballthrow_warnings(realwindow_reference)
-execute_process(COMMAND bash ${session}/realwindow.sh --list OUTPUT_VARIABLE realwindow_cases
-                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# The real-window cases (pytest, test_realwindow.py), each a test of its own, by the names
+# the file gives them; without pytest they cannot be listed, and one test says so.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${session}/test_realwindow.py)
+execute_process(COMMAND /usr/bin/python3 ${session}/realwindow.py --list OUTPUT_VARIABLE realwindow_cases
+                ERROR_VARIABLE realwindow_errors RESULT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(listed EQUAL 77)
+    add_test(NAME realwindow COMMAND /usr/bin/python3 ${session}/realwindow.py --list)
+    set_tests_properties(realwindow PROPERTIES SKIP_RETURN_CODE 77)
+    set(realwindow_cases "")
+elseif(NOT listed EQUAL 0)
+    message(FATAL_ERROR "realwindow.py --list: ${listed}\n${realwindow_cases}${realwindow_errors}")
+endif()
 string(REPLACE "\n" ";" realwindow_cases "${realwindow_cases}")
 foreach(case IN LISTS realwindow_cases)
     string(REPLACE "-" "_" name "realwindow_${case}")
     add_test(NAME ${name}
-             COMMAND bash ${session}/realwindow.sh ${case}
+             COMMAND /usr/bin/python3 ${session}/realwindow.py ${case}
                      $<TARGET_FILE:ballthrow> $<TARGET_FILE:realwindow_reference>
                      ${CMAKE_CURRENT_BINARY_DIR}/realwindow/${case})
     set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)

@@ -13,9 +13,8 @@ from types import SimpleNamespace
 
 import pytest
 
-from conftest import DEADLINE, need, wait_until
+from conftest import CAPTION, DEADLINE, need, wait_until
 
-CAPTION = "Бросание мяча в стенку"
 FIELDS = {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"}
 RESULT = {"height": "7.921", "verdict": "перелет", "notice": "L= 7.921 м перелет"}
 REPORT_START = '"abc" is an invalid float.'
@@ -202,11 +201,11 @@ def test_picture_is_told_as_a_flight(bus, window, display, runtime_dir):
     assert bus.told(drawn, pressed) == ["Рисунок «Траектория полёта». " + flight]
     assert status.name == RESULT["notice"] + ". Рисунок «Траектория полёта». " + flight
     # A round trip on the bus: the program has handled the press, and painted, before it answers.
-    env = dict(os.environ, **display["env"])
     if display["shot"]:
-        subprocess.run(display["shot"] + [str(runtime_dir / "screen.png")], check=True, timeout=DEADLINE, env=env)
+        display["shot"](runtime_dir / "screen.png")
     else:
-        subprocess.run(["weston-screenshooter"], check=True, timeout=DEADLINE, cwd=runtime_dir, env=env)
+        subprocess.run(["weston-screenshooter"], check=True, timeout=DEADLINE, cwd=runtime_dir,
+                       env=dict(os.environ, **display["env"]))
 
 
 def test_error_report_is_a_modal_alert(bus, shown, window, display):
