@@ -18,9 +18,7 @@ from types import SimpleNamespace
 
 import pytest
 
-from conftest import DEADLINE, need, stop, wait_until
-
-CAPTION = "Бросание мяча в стенку"
+from conftest import CAPTION, DEADLINE, need, stop, wait_until
 
 REPORT = ('"abc" is an invalid float.\n\nPress OK to ignore and risk data corruption.\n'
           'Press Cancel to kill the program.')
