@@ -69,10 +69,13 @@ class Held(tuple):
         return super().__new__(cls, (held,) + taps)
 
 
+OPENED = [by_orca("Бросание мяча в стенку frame.", "Бросание мяча в стенку frame"), "V0, м/с text.",
+          "Начальная скорость мяча."]
 STEPS = [
-    ("the window opens on V0", [],
-     [by_orca("Бросание мяча в стенку frame.", "Бросание мяча в стенку frame"), "V0, м/с text.",
-      "Начальная скорость мяча."]),
+    # An Orca that finds the window active as it looks at the new program presents it, and
+    # then the window's title again if the window's activation reaches it only after that
+    # (on a loaded machine).
+    ("the window opens on V0", [], Either(OPENED, OPENED + OPENED[:1])),
     ("Tab onto A, empty", ["Tab"], ["A, град text.", "Угол броска к горизонту."]),
     ("shift+Tab onto V0, empty", ["shift+Tab"], ["V0, м/с text.", "Начальная скорость мяча."]),
     ("20, Tab onto A, empty", ["2", "0", "Tab"], ["A, град text.", "Угол броска к горизонту."]),
