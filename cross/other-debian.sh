@@ -38,6 +38,13 @@ windows_root_path() {
     windows_root=$root
 }
 
+# Prints the dpkg database of the packages the Windows files are built with: the Debian 13
+# root's (windows_root_path), or this machine's.
+windows_admindir() {
+    windows_root_path
+    echo "${windows_root:-}/var/lib/dpkg"
+}
+
 # The machine's Debian archive as one-line sources of SUITE: each of the machine's suites
 # (the release, -updates, -security) under SUITE's name.
 other_archive() { # suite

@@ -61,8 +61,7 @@ for debian_arch in arm64 armhf; do
     done
 done
 # The Windows files: here, or on Debian 12 in the Debian 13 root they are built in.
-windows_admin=$(. scripts/common.sh && . cross/sources.sh && . cross/other-debian.sh &&
-    windows_root_path && echo "${windows_root:-}/var/lib/dpkg")
+windows_admin=$(. scripts/common.sh && . cross/sources.sh && . cross/other-debian.sh && windows_admindir)
 for info in "$dir"/*-windows-x86_64.buildinfo; do
     [ -f "$info" ] || continue
     records "$info" "$windows_admin" g++-mingw-w64-x86-64-posix nsis zip
