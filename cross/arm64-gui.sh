@@ -13,6 +13,7 @@
 #
 #   arm64-gui.sh arm64|armhf ROOT OUT REFERENCE_TOOL QT_HOST_CMAKE_DIR LOCALE
 set -euo pipefail
+. scripts/common.sh
 arch=$1 root=$2 out=$3 reference=$4 qt_host_cmake=$5 locale=$6
 # The cross compiler's triplet, the emulator, and what file(1) says of the program.
 case "$arch" in
@@ -33,10 +34,11 @@ mount -t proc proc "$merged/proc"
 mount --rbind /dev "$merged/dev"
 mkdir -p "$merged/src"
 mount --bind "$PWD" "$merged/src"
+faketime_into "$merged"
 
 in_root() {
     chroot "$merged" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
-        ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} "$@"
+        ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} "${faketime_env[@]}" "$@"
 }
 
 echo "== building ballthrow for $arch"

@@ -14,6 +14,7 @@
 #    since the files it names may lie outside what the root sees.
 #   windows-root.sh ROOT CACHE COMMAND...
 set -euo pipefail
+. scripts/common.sh
 root=$1 cache=$2
 shift 2
 [ -f "$root.done" ] || { echo "windows-root.sh: no complete root $root" >&2; exit 2; }
@@ -44,10 +45,11 @@ for d in "$PWD" "$cache"; do
     mkdir -p "$merged$d"
     mount --bind "$d" "$merged$d"
 done
+faketime_into "$merged"
 mount --make-rslave "$merged"
 
 environment=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 BALLTHROW_CACHE="$cache"
-    "SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}")
+    "SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}" "${faketime_env[@]}")
 # The locale is the root's own (C.UTF-8); the time zone is this machine's.
 [ -z "${TZ:-}" ] || environment+=("TZ=$TZ")
 if [ -n "${BALLTHROW_SIGN_CERT_FILE:-}${BALLTHROW_SIGN_CERT:-}" ]; then

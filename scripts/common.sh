@@ -7,6 +7,23 @@
 
 step() { printf '\n==> %s\n' "$*"; }
 
+# reprotest's time variation (faketime) carried into a build root entered with a clean
+# environment: faketime's variables in `faketime_env`, and the library they preload and the
+# shared memory that holds the time it counts from bound at their own places in ROOT.
+# Nothing where faketime is not in use.
+faketime_into() { # root
+    faketime_env=()
+    [ -n "${FAKETIME:-}" ] || return 0
+    local v d
+    for v in LD_PRELOAD NO_FAKE_STAT "${!FAKETIME@}"; do
+        [ -z "${!v:-}" ] || faketime_env+=("$v=${!v}")
+    done
+    for d in "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/faketime" /dev/shm; do
+        mkdir -p "$1$d"
+        mount --bind "$d" "$1$d"
+    done
+}
+
 # The skip rule: a check skips only when a tool or a source cannot be had, and says which.
 # A tool that is there but fails to start, or a step that fails, fails the check.
 # skip says "SKIPPED: WHY" and exits 77, CTest's SKIP_RETURN_CODE for every test; any
