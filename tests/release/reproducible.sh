@@ -119,11 +119,8 @@ check_buildinfo() {
 # disorderfs' FUSE file system) and host and domain name (reprotest sets them in a user
 # namespace, unshare -r, where /proc cannot be mounted). On Debian 12 the Windows files are
 # built in a Debian 13 root too (its overlay outside the work tree), which mounts /proc.
-# A build inside a root runs at the real time in both releases: the root is entered with a
-# clean environment, without faketime's preloaded library, so for the ARM packages, and the
-# Windows files built in a root, the time is not varied either (SOURCE_DATE_EPOCH still
-# differs from the build time, and any file time taken from the clock differs between the
-# two builds by the minutes between them).
+# The builds inside those roots are shifted in time as well: faketime's variables, library
+# and shared memory are carried into them (faketime_into, scripts/common.sh).
 windows_vary=()
 [ "$part" != windows ] || [ -z "$windows_root" ] || windows_vary=(--vary=-domain_host)
 case "$part" in

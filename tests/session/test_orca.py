@@ -164,28 +164,23 @@ def matches(got, expected):
 
 
 def heard(log, start, expected, settle=3, bound=60):
-    """What Orca said since utterance START: as soon as it is EXPECTED; once it is no longer
-    on the way to EXPECTED and nothing new has come for SETTLE seconds (so that the failure
-    shows all of it); or after BOUND seconds. Of EITHER of two, once nothing new has come
-    for SETTLE seconds, since one may be the start of the other."""
+    """What Orca said since utterance START: as soon as it is what is EXPECTED and could not
+    go on to another choice of EITHER; once it is one choice and nothing new has come for
+    SETTLE seconds; once it is on the way to no choice and nothing new has come for SETTLE
+    seconds (so that the failure shows all of it); or after BOUND seconds."""
+    choices = expected if isinstance(expected, Either) else (expected,)
     end = time.time() + bound
     last, since = None, time.time()
     while time.time() < end:
         now = said(log)[start:]
-        if isinstance(expected, Either):
-            if now != last:
-                last, since = now, time.time()
-            elif time.time() - since > settle:
-                return now
-            time.sleep(0.05)
-            continue
-        if now == expected:
+        if now != last:
+            last, since = now, time.time()
+        on_the_way = [c for c in choices if now == c[:len(now)]]
+        quiet = time.time() - since > settle
+        if now in choices and (quiet or all(len(c) == len(now) for c in on_the_way)):
             return now
-        if now != expected[:len(now)]:
-            if now != last:
-                last, since = now, time.time()
-            elif time.time() - since > settle:
-                return now
+        if not on_the_way and quiet:
+            return now
         time.sleep(0.05)
     return said(log)[start:]
 
