@@ -200,10 +200,10 @@ def count(log, marker):
 
 def key_event(log, env, action, key):
     """One key's press or release (xdotool keydown or keyup), once Orca has handled it.
-    Qt 6.4 hands each key to the reader and waits only 100 ms for its answer; one that
-    comes later sets the queue of the keys still waiting out of step with their answers,
-    and a later key is dropped or goes to the program unshifted. One key at a time keeps
-    a slow answer (on a loaded machine) to the key it is for."""
+    Qt's bridge hands each key to the reader and waits only 100 ms for its answer; one
+    that comes later sets the queue of the keys still waiting out of step with their
+    answers, and a later key is dropped or goes to the program unshifted. One key at a
+    time keeps a slow answer (on a loaded machine) to the key it is for."""
     before = count(log, KEY_HANDLED)
     subprocess.run(["xdotool", action, key], check=True, timeout=DEADLINE, env=env)
     wait_until("Orca did not handle the %s of %s" % ("press" if action == "keydown" else "release", key),
