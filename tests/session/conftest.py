@@ -23,6 +23,7 @@ DEADLINE = 60
 def pytest_addoption(parser):
     parser.addoption("--program", required=True, help="the built ballthrow")
     parser.addoption("--platform", choices=("x11", "wayland"), default="x11")
+    parser.addoption("--screen", default="1366x768", help="the private display's size")
 
 
 def need(*commands):
@@ -69,7 +70,7 @@ def display(request, runtime_dir):
         need("Xvfb", "import")
         read, write = os.pipe()
         server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset", "-nolisten", "tcp",
-                                   "-screen", "0", "1366x768x24", "-dpi", "96"],
+                                   "-screen", "0", request.config.getoption("--screen") + "x24", "-dpi", "96"],
                                   pass_fds=(write,), stderr=open(runtime_dir / "xvfb.log", "w"))
         os.close(write)
         with os.fdopen(read) as numbers:

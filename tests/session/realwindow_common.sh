@@ -1,14 +1,12 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What the real-window tests share (sourced by realwindow.sh, realwindow_wine.sh and
-# uia_wine.sh): a session under wine, a private Xvfb, where the built layout puts each
-# control, the mouse and the keyboard, and the waits for the error report and for the
-# program's end.
+# What the real-window tests share (sourced by realwindow.sh and orca.sh): a private Xvfb,
+# where the built layout puts each control, the mouse and the keyboard, and the waits for
+# the error report and for the program's end.
 #
-# One failure convention: fail() says what failed and exits. realwindow.sh runs one case
-# per process; realwindow_wine.sh runs each case in a subshell of its own, so a failure
-# ends that case. Either way a step whose exit status is not checked fails the case (set -e
-# holds: no case runs as the condition of an if, && or ||, where bash turns it off).
+# One failure convention: fail() says what failed and exits; realwindow.sh runs one case
+# per process. A step whose exit status is not checked fails the case (set -e holds: no
+# case runs as the condition of an if, && or ||, where bash turns it off).
 #
 # The caller sets `tmp` (a private folder) and `limit` (the bound on every process left
 # running) before it calls these; `app_pid` is the program under test.
@@ -22,27 +20,6 @@ shopt -s inherit_errexit
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A session under wine (realwindow_wine.sh, uia_wine.sh): wine's loader and server as wine
-# names them (cross/run sets WINELOADER and WINESERVER), SKIPPED unless they, Xvfb, the X
-# tools and TOOLS are installed; a private folder `tmp` in WORK; and on every way out the
-# program, wine and Xvfb ended. Sets wine, wineserver, tmp, xvfb_pid and app_pid.
-wine_session() { # work tool...
-    wine=${WINELOADER:?} wineserver=${WINESERVER:?}
-    need_commands "$wine" "$wineserver" Xvfb xdotool xwininfo "${@:2}"
-    tmp=$(mktemp -d "$1/run.XXXXXX")
-    xvfb_pid='' app_pid=''
-    trap end_wine_session EXIT
-    trap 'exit 1' TERM INT HUP
-}
-end_wine_session() {
-    set +e
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    "$wineserver" -k 2>/dev/null
-    [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
-    rm -rf "$tmp"
-}
 
 # A display of our own; Xvfb picks a free number and tells it through the descriptor. Qt
 # takes 96 dpi on X11 unless told otherwise, as the offscreen platform does; the screen
@@ -84,17 +61,10 @@ control() { # control
     read -r cx cy cw ch <<<"${place[$1]}"
 }
 
-# Clicks the middle of CONTROL in `win`. wine takes the pointer's move as an event of its
-# own: there click_pause (seconds) lets each move and each click be handled before the next.
-click_pause=0
+# Clicks the middle of CONTROL in `win`.
 click_on() { # control
     control "$1"
-    if [ "$click_pause" = 0 ]; then
-        xdotool mousemove --window "$win" $((cx + cw / 2)) $((cy + ch / 2)) click 1
-    else
-        xdotool mousemove --window "$win" $((cx + cw / 2)) $((cy + ch / 2)) \
-            sleep "$click_pause" click 1 sleep "$click_pause"
-    fi
+    xdotool mousemove --window "$win" $((cx + cw / 2)) $((cy + ch / 2)) click 1
 }
 
 # The client area of window WIN: "X Y WIDTH HEIGHT".
