@@ -121,6 +121,7 @@ def names():
     entry = (TOP / "resources" / "ballthrow.desktop").read_text()
     found = {"0419": re.search(r"^Name\[ru\]=(.*)$", entry, re.M), "0409": re.search(r"^Name=(.*)$", entry, re.M)}
     assert all(found.values()), "resources/ballthrow.desktop has no Name or no Name[ru]"
+    assert found["0419"][1] == CAPTION, 'resources/ballthrow.desktop: Name[ru] is not "%s"' % CAPTION
     return {lang: m[1] for lang, m in found.items()}
 
 
@@ -186,8 +187,10 @@ class Wine:
         self.wait()
 
     def unix(self, path):
-        """The Linux path of the Windows PATH in the prefix."""
-        return Path(self("winepath", "-u", path).stdout.strip("\r\n"))
+        """The Linux path of the Windows PATH (DRIVE:\\...), as winepath -u gives it: through
+        the drive's link in the prefix."""
+        assert re.match(r"[A-Za-z]:\\", path), "not a Windows path with a drive: " + path
+        return self.prefix / "dosdevices" / path[:2].lower() / path[3:].replace("\\", "/")
 
     def windows(self, path):
         return self("winepath", "-w", path).stdout.strip("\r\n")
