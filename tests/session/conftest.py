@@ -30,6 +30,8 @@ def pytest_addoption(parser):
     parser.addoption("--program", required=True, help="the built ballthrow")
     parser.addoption("--platform", choices=("x11", "wayland"), default="x11")
     parser.addoption("--reference", help="the in-process rendering of the window (realwindow_reference)")
+    parser.addoption("--screen", help="the private display's size, WIDTHxHEIGHT (by default 1366x768, or the "
+                     "test module's)")
 
 
 def pytest_configure(config):
@@ -78,10 +80,10 @@ def runtime_dir(tmp_path_factory):
 
 
 @pytest.fixture(scope="session")
-def screen():
-    """The size of the private display, WIDTHxHEIGHT; a test module overrides it, or a test
-    parametrizes it (scope="session")."""
-    return "1366x768"
+def screen(request):
+    """The size of the private display, WIDTHxHEIGHT: --screen, else 1366x768; a test module
+    overrides it, or a test parametrizes it (scope="session")."""
+    return request.config.getoption("--screen") or "1366x768"
 
 
 @pytest.fixture(scope="session")
