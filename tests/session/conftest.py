@@ -45,6 +45,23 @@ def need(*commands):
             pytest.skip("%s is not installed" % command)
 
 
+def read_layout(reference):
+    """Where the built layout puts the window (TForm1: its stored place on the screen) and
+    each control (in the window), as REFERENCE_TOOL --layout prints it: {name: (x, y, width,
+    height)}; and the sizes of the application's icon."""
+    printed = subprocess.run([str(reference), "--layout"], capture_output=True, text=True, timeout=DEADLINE,
+                             check=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
+    places, icons = {}, []
+    for line in printed.splitlines():
+        name, *numbers = line.split()
+        if name == "icon":
+            icons.append(int(numbers[0]))
+        else:
+            places[name] = tuple(map(int, numbers))
+    assert icons, "the layout names no icon size"
+    return places, icons
+
+
 def wait_until(what, probe, deadline=DEADLINE):
     """PROBE's first true answer, polled until DEADLINE seconds pass: then fails with WHAT."""
     end = time.monotonic() + deadline

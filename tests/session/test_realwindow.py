@@ -19,7 +19,7 @@ from collections import namedtuple
 
 import pytest
 
-from conftest import CAPTION, DEADLINE, LOCALE, need, wait_until
+from conftest import CAPTION, DEADLINE, LOCALE, need, read_layout, wait_until
 
 THROW = ("20", "45", "30", "3")
 # The screens of the placement cases: on the smallest, the stored position lies on no screen.
@@ -76,19 +76,10 @@ def reference(request):
 
 @pytest.fixture(scope="module")
 def layout(reference):
-    """Where the built layout puts the window (TForm1: its stored place on the screen) and
-    each control (in the window), as Boxes by name; and the sizes of the application's icon."""
-    printed = subprocess.run([reference, "--layout"], capture_output=True, text=True, timeout=DEADLINE, check=True,
-                             env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
-    places, icons = {}, []
-    for line in printed.splitlines():
-        name, *numbers = line.split()
-        if name == "icon":
-            icons.append(int(numbers[0]))
-        else:
-            places[name] = Box(*map(int, numbers))
-    assert icons, "the layout names no icon size"
-    return places, icons
+    """Where the built layout puts the window and each control, as Boxes by name; and the
+    sizes of the application's icon."""
+    places, icons = read_layout(reference)
+    return {name: Box(*place) for name, place in places.items()}, icons
 
 
 @pytest.fixture

@@ -46,7 +46,7 @@ if __name__ == "__main__":  # before pytest, which CMake may not have
     sys.exit(0)
 
 import pytest  # noqa: E402
-from conftest import need, stop, wait_until  # noqa: E402
+from conftest import need, read_layout, stop, wait_until  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 TOP = HERE.parent.parent
@@ -274,16 +274,10 @@ class Layout:
 
     def __init__(self, reference):
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        self.place, self.icon_sizes = {}, []
-        for line in run([reference, "--layout"], env=env).stdout.splitlines():
-            name, _, rest = line.partition(" ")
-            if name == "icon":
-                self.icon_sizes.append(rest)
-            else:
-                self.place[name] = [int(v) for v in rest.split()]
+        places, self.icon_sizes = read_layout(reference)
+        self.place = {name: list(place) for name, place in places.items()}
         for name in ("TForm1", "Edit1", "Button1", "Button2", "Image1", "Label9", "Label10", "Label11", "Label12"):
             assert name in self.place, "the layout names no " + name
-        assert self.icon_sizes, "the layout names no icon size"
         self.ticks = [tuple(map(int, line.split())) for line in
                       run([reference, "--ticks"], env=env).stdout.splitlines()]
         assert self.ticks, "%s --ticks printed no tick labels" % reference
