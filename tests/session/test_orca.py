@@ -261,10 +261,14 @@ def orca(display, dbus_session, runtime_dir):
                                 "-d", "braille,key-echo"],
                                env=env, stdout=open(out, "w"), stderr=subprocess.STDOUT)
 
-    def speaking():
-        return log.exists() and "SPEECH OUTPUT" in log.read_text(errors="replace")
-    wait_until("Orca did not start", lambda: speaking() or process.poll() is not None)
-    if not speaking():
+    # Up once it has spoken ("Screen reader on.") and listens to the events of every
+    # program, window:destroy the last it asks for (Orca 48 asks after it has spoken). A
+    # program started before that may send its first focus before Orca listens to it.
+    def ready():
+        said = log.read_text(errors="replace") if log.exists() else ""
+        return "SPEECH OUTPUT" in said and "registering listener for: window:destroy" in said
+    wait_until("Orca did not start", lambda: ready() or process.poll() is not None)
+    if not ready():
         stop(process)
         pytest.fail("Orca is installed but did not start: " + out.read_text(errors="replace"))
     yield SimpleNamespace(process=process, log=str(log), env=env)
