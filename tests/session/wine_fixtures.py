@@ -46,11 +46,10 @@ if __name__ == "__main__":  # before pytest, which CMake may not have
     sys.exit(0)
 
 import pytest  # noqa: E402
-from conftest import need, read_layout, stop, wait_until  # noqa: E402
+from conftest import CAPTION, need, read_layout, stop, wait_until  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 TOP = HERE.parent.parent
-CAPTION = "Бросание мяча в стенку"
 # wine takes the pointer's move as an event of its own: each move and each click is let
 # be handled before the next, and each key typed.
 CLICK_PAUSE = "0.3"
