@@ -47,6 +47,19 @@ endif()
 set(BALLTHROW_MAINTAINER "The ballthrow developers <ballthrow@localhost>" CACHE STRING
     "Maintainer of the Debian package and signer of its changelog: Name <address>")
 
+# Where an architecture has a package for each Debian release (its libraries' ABI differs
+# between them), the release it is built for: its version carries it, as Debian's own
+# rebuilds for a stable release do (1.0.0+deb13u1). Empty: one package serves every release.
+set(BALLTHROW_DEBIAN_RELEASE "" CACHE STRING "Debian release the package is built for (12, 13), or empty")
+set(BALLTHROW_DEBIAN_SUITE "" CACHE STRING "That release's code name (bookworm, trixie)")
+set(BALLTHROW_DEB_VERSION ${PROJECT_VERSION})
+if(BALLTHROW_DEBIAN_RELEASE)
+    if(NOT BALLTHROW_DEBIAN_RELEASE MATCHES "^[1-9][0-9]*$" OR NOT BALLTHROW_DEBIAN_SUITE MATCHES "^[a-z]+$")
+        message(FATAL_ERROR "BALLTHROW_DEBIAN_RELEASE is a Debian version number (13) and BALLTHROW_DEBIAN_SUITE its code name (trixie)")
+    endif()
+    set(BALLTHROW_DEB_VERSION ${PROJECT_VERSION}+deb${BALLTHROW_DEBIAN_RELEASE}u1)
+endif()
+
 if(UNIX AND NOT APPLE)
     # The manual page, the copyright file in Debian's machine-readable format and the
     # changelog, compressed as Debian wants them (gzip -9n: no name or time stamp inside).
@@ -57,6 +70,20 @@ if(UNIX AND NOT APPLE)
     find_program(GZIP_EXECUTABLE gzip REQUIRED)
     configure_file(${res}/ballthrow.1.in ballthrow.1 @ONLY)
     configure_file(${res}/debian/changelog.in changelog @ONLY)
+    if(BALLTHROW_DEBIAN_RELEASE)
+        # A rebuild for one release: an entry of its own on top, dated when it is built
+        # (SOURCE_DATE_EPOCH where it is set: a release's commit time).
+        string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+        file(READ ${CMAKE_CURRENT_BINARY_DIR}/changelog entries)
+        file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/changelog
+"ballthrow (${BALLTHROW_DEB_VERSION}) ${BALLTHROW_DEBIAN_SUITE}; urgency=medium
+
+  * Built for Debian ${BALLTHROW_DEBIAN_RELEASE}.
+
+ -- ${BALLTHROW_MAINTAINER}  ${date}
+
+${entries}")
+    endif()
     set(gzipped)
     foreach(name ballthrow.1 changelog)
         set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
@@ -149,6 +176,7 @@ is in Russian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_VERSION ${BALLTHROW_DEB_VERSION})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)

@@ -1,60 +1,83 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by cross/run: the build root of the program for an ARM architecture (arm64, or
-# armhf: 32-bit ARM), a Debian root of the build machine's release and architecture with
-# the ARM one added as a foreign one (multiarch): the cross compiler, that architecture's
-# Qt and MPFR beside the build machine's Qt tools, and what the program needs to run. Made
-# by mmdebstrap from the machine's own Debian archive, kept in the cache, keyed by the
-# host's Qt and MPFR versions and the list of packages; the machine's own package database
-# is not touched. About 2 minutes and 1.2 GB, once for each architecture.
+# Sourced by cross/run (after cross/other-debian.sh): the roots of the program for an ARM
+# architecture (arm64, or armhf: 32-bit ARM), a Debian root of a release (12 or 13) for the
+# build machine's architecture with the ARM one added as a foreign one (multiarch): the
+# cross compiler, that architecture's Qt and MPFR beside the release's own Qt tools, and
+# what the program needs to run. Made by mmdebstrap from the machine's own Debian archive
+# (another release's under its name, as cross/other-debian.sh does), kept in the cache,
+# keyed by the release, the build machine's Qt and MPFR versions where it is this machine's
+# release, and the list of packages; the machine's own package database is not touched.
+# About 2 minutes and 1.2 GB, once for each architecture and release.
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # cache, source_dir and qt_host_cmake are cross/run's
+# shellcheck disable=SC2034,SC2154 # its tables are read by cross/run; cache is cross/sources.sh's, the suites cross/other-debian.sh's
 
 # The Debian architectures a root is made for, and their cross compilers' triplets.
 declare -A arm_triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
 arm_locale=ru_RU.UTF-8
 
-# Sets `arm_packages` to the root's packages for ARCH.
-arm_root_packages() { # arch
+# The releases each architecture has a package for. armhf's libraries changed their ABI in
+# Debian 13 (64-bit time_t) and were renamed without the old names, so it has one package
+# per release, versioned for it; arm64's renamed libraries provide the old names, so the
+# older release's one package serves both, as amd64's does.
+declare -A arm_package_suites=([arm64]="$old_suite" [armhf]="$old_suite $new_suite")
+
+# Sets `arm_packages` to the packages of ARCH's root of SUITE.
+arm_root_packages() { # arch suite
     local arch=$1
     arm_packages=(
         cmake make dpkg-dev file                 # the build, cpack -G DEB and its dpkg-shlibdeps
         "g++-${arm_triplet[$arch]}"              # the cross compiler
-        qt6-base-dev "qt6-base-dev:$arch"        # the build machine's moc, rcc, uic; the target's Qt
+        qt6-base-dev "qt6-base-dev:$arch"        # the release's moc, rcc, uic; the target's Qt
         "libmpfr-dev:$arch"
         "qt6-qpa-plugins:$arch" fonts-dejavu-core  # the window on X11 (libqt6gui6 recommends it), the font
         qemu-user                                # runs the program there, called directly (no binfmt)
         locales                                  # the Russian locale the program is tested in
     )
+    # The other release's lintian reads the packages installed there.
+    [ "$2" = "$this_suite" ] || arm_packages+=(lintian)
 }
 
-# Sets `arm_root` to ARCH's root folder, complete once $arm_root.done exists.
-arm_root_path() { # arch
-    local qt mpfr key
-    arm_root_packages "$1"
-    qt=$(source_version qt6-base-dev) mpfr=$(source_version libmpfr-dev)
+# Sets `arm_root` to the folder of ARCH's root of SUITE, complete once $arm_root.done exists.
+arm_root_path() { # arch suite
+    local arch=$1 suite=$2 qt mpfr key
+    arm_root_packages "$arch" "$suite"
     key=$(printf '%s\n' "${arm_packages[@]}" "$arm_locale" | sha256sum | cut -c1-12)
-    arm_root=$cache/$1/root-qt-${qt#*:}-mpfr-${mpfr#*:}-$key
+    if [ "$suite" = "$this_suite" ]; then
+        qt=$(source_version qt6-base-dev) mpfr=$(source_version libmpfr-dev)
+        arm_root=$cache/$arch/root-qt-${qt#*:}-mpfr-${mpfr#*:}-$key
+    else
+        key=$(printf '%s\n' "$suite" "$key" | sha256sum | cut -c1-12)
+        arm_root=$cache/$arch/root-$suite-$key
+    fi
 }
 
-# Makes ARCH's root unless the cache has it.
-arm_root() { # arch
-    local arch=$1
-    arm_root_path "$arch"
+# Makes ARCH's root of SUITE unless the cache has it.
+arm_root() { # arch suite
+    local arch=$1 suite=$2
+    arm_root_path "$arch" "$suite"
     [ -f "$arm_root.done" ] && return 0
     lock "$cache/$arch/root.lock" "the $arch build root"
     if [ ! -f "$arm_root.done" ]; then
-        local suite sources
-        suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-        sources=$(debian_archive deb)
+        local sources rc=0
+        sources=$(other_archive "$suite")
         [ -n "$sources" ] || skip "the $arch program: no Debian archive in the machine's apt sources (or apt-get update never ran)"
-        echo "making the $arch build root in $arm_root (about 2 minutes)" >&2
+        echo "making the $arch root of Debian ${debian_version[$suite]} in $arm_root (about 2 minutes)" >&2
         rm -rf "$arm_root.new" "$arm_root"
         mmdebstrap --mode=root --variant=apt --architectures="$(dpkg --print-architecture),$arch" \
             --include="$(IFS=,; echo "${arm_packages[*]}")" \
             --customize-hook="echo '$arm_locale ${arm_locale#*.}' >\"\$1/etc/locale.gen\" && chroot \"\$1\" locale-gen" \
-            "$suite" "$arm_root.new" - <<<"$sources" >"$arm_root.log" 2>&1 ||
-            { tail -n 20 "$arm_root.log" >&2; echo "mmdebstrap failed; see $arm_root.log" >&2; return 1; }
+            "$suite" "$arm_root.new" - <<<"$sources" >"$arm_root.log" 2>&1 || rc=$?
+        if [ "$rc" != 0 ]; then
+            tail -n 20 "$arm_root.log" >&2
+            rm -rf "$arm_root.new"
+            # An archive that cannot be reached is a source that cannot be had.
+            if grep -Eq 'Could not resolve|Failed to fetch|Temporary failure|Connection (failed|refused|timed out)|Unable to connect' "$arm_root.log"; then
+                skip "the $arch root of Debian ${debian_version[$suite]}: the archive cannot be reached (see $arm_root.log)"
+            fi
+            echo "mmdebstrap failed; see $arm_root.log" >&2
+            return 1
+        fi
         mv "$arm_root.new" "$arm_root"
         touch "$arm_root.done"
     fi

@@ -23,8 +23,13 @@ write_buildinfo() { # dir name arch admindir extra files... -- packages...
         printf 'Source: ballthrow\nBuild-Depends: %s\n\n' "${depends//,/, }"
         printf 'Package: ballthrow\nArchitecture: any\nDescription: ballthrow\n ballthrow\n'
     } >"$tmp/debian/control"
-    # The changelog names the version; its signature line is not read.
-    sed 's/@BALLTHROW_MAINTAINER@/ballthrow <ballthrow@localhost>/' resources/debian/changelog.in >"$tmp/debian/changelog"
+    # The changelog names the version: a package's own (a package built for one release has
+    # that release's version), else the source's, whose signature line is not read.
+    if [[ "${files[0]}" == *.deb ]]; then
+        dpkg-deb --fsys-tarfile "$dir/${files[0]}" | tar -xO ./usr/share/doc/ballthrow/changelog.gz | gzip -d >"$tmp/debian/changelog"
+    else
+        sed 's/@BALLTHROW_MAINTAINER@/ballthrow <ballthrow@localhost>/' resources/debian/changelog.in >"$tmp/debian/changelog"
+    fi
     for f in "${files[@]}"; do echo "$f science optional"; done >"$tmp/debian/files"
     (cd "$tmp" && env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" \
         DEB_HOST_ARCH="$arch" dpkg-genbuildinfo --build=any --admindir="$admindir" -u"$dir" -O) >"$tmp/out" ||

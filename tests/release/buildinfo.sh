@@ -51,12 +51,16 @@ for info in "$dir"/*_amd64.buildinfo; do
     [ -f "$info" ] && records "$info" /var/lib/dpkg g++ libc6-dev qt6-base-dev libmpfr-dev cmake
 done
 # The ARM packages: in their cached build roots, with the cross compiler and that
-# architecture's own Qt and MPFR.
+# architecture's own Qt and MPFR; a package built for one release (1.0.0+deb13u1) in that
+# release's root, the one package of an architecture in the first release's.
 for debian_arch in arm64 armhf; do
     for info in "$dir"/*_"$debian_arch".buildinfo; do
         [ -f "$info" ] || continue
-        root=$(. scripts/common.sh && . cross/sources.sh && . cross/arm64-root.sh &&
-            arm_root_path "$debian_arch" && echo "$arm_root ${arm_triplet[$debian_arch]}")
+        release=$(sed -n 's/^Version: .*+deb\([0-9]*\)u[0-9]*$/\1/p' "$info")
+        root=$(. scripts/common.sh && . cross/sources.sh && . cross/other-debian.sh && . cross/arm64-root.sh &&
+            suite=${arm_package_suites[$debian_arch]%% *} &&
+            for s in "${!debian_version[@]}"; do [ "${debian_version[$s]}" != "$release" ] || suite=$s; done &&
+            arm_root_path "$debian_arch" "$suite" && echo "$arm_root ${arm_triplet[$debian_arch]}")
         records "$info" "${root% *}/var/lib/dpkg" "g++-${root##* }" "qt6-base-dev:$debian_arch" "libmpfr-dev:$debian_arch" cmake
     done
 done

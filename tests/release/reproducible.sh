@@ -14,9 +14,10 @@
 #
 # PART is what is compared: source,amd64 (the source archive and the amd64 package, and what
 # the release refuses), windows (the Windows files: SKIPPED unless the static Qt for Windows
-# is cached), arm64 or armhf (that package: SKIPPED unless its build root is cached; a run
-# that varies neither file order nor host and domain name, see there) or signed (the
-# Windows files signed, against the unsigned ones that the windows part kept).
+# is cached), arm64 or armhf (that architecture's packages: SKIPPED unless its roots of
+# both Debian releases are cached; a run that varies neither file order nor host and domain
+# name, see there) or signed (the Windows files signed, against the unsigned ones that the
+# windows part kept).
 #   tests/release/reproducible.sh source,amd64|windows|arm64|armhf|signed
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -44,10 +45,14 @@ windows | signed)
     [ -n "$qt" ] && [ -f "$qt/done" ] ||
         skip "the Windows files: no static Qt for Windows cached (cross/run windows-gui builds it)" ;;
 arm64 | armhf)
+    . cross/other-debian.sh
     . cross/arm64-root.sh
-    arm_root_path "$part" # sets arm_root
-    [ "$(id -u)" = 0 ] || skip "the $part package: its build root is entered with chroot, which needs root"
-    [ -f "$arm_root.done" ] || skip "the $part package: no $part build root cached (cross/run $part-gui makes it)" ;;
+    [ "$(id -u)" = 0 ] || skip "the $part package: its build roots are entered with chroot, which needs root"
+    for suite in "$old_suite" "$new_suite"; do
+        arm_root_path "$part" "$suite" # sets arm_root
+        [ -f "$arm_root.done" ] ||
+            skip "the $part package: no $part root of Debian ${debian_version[$suite]} cached (cross/run $part-gui makes it)"
+    done ;;
 esac
 need_packages git "${BUILD_PACKAGES[@]}" reprotest diffoscope-minimal faketime disorderfs locales-all
 
