@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The arm64 (or armhf) program, run by cross/run arm64-gui (armhf-gui) in a mount
-# namespace of its own (unshare), so that its mounts end with it. Each ROOT, a cached root
+# namespace of its own where it can have one (mount_namespace, scripts/common.sh); its
+# mounts are undone as it ends either way. Each ROOT, a cached root
 # of a Debian release (cross/arm64-root.sh), is seen through an overlay whose changes go to
 # OUT/SUITE, with the work tree mounted in it at /src. For each ROOT in turn:
 #  - build: the program is built there with the cross compiler and packaged (cpack, its
@@ -35,8 +36,10 @@ rel=${out#"$PWD"/}
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 
-rm -rf "$out"
+unmount_below "$out"
+rm -rf --one-file-system "$out"
 mkdir -p "$out"
+trap 'unmount_below "$out"' EXIT
 : >"$out/packages"
 # Their reports are parsed, in English: readelf follows LANGUAGE over a C locale, and
 # hardening-check sets only LANG.
@@ -56,6 +59,7 @@ for entry in "$@"; do
     mkdir -p "$merged/src"
     mount --bind "$PWD" "$merged/src"
     faketime_into "$merged"
+    mount --make-rslave "$merged"
     in_root() {
         chroot "$merged" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
             ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} "${faketime_env[@]}" "$@"

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The other Debian release, run by cross/run other-debian in a mount namespace of its own
-# (unshare), so that its mounts end with it. Each cached root is seen through an overlay
+# where it can have one (mount_namespace, scripts/common.sh); its mounts are undone as it
+# ends either way. Each cached root is seen through an overlay
 # whose changes go to OUT, so the cache stays as it was made.
 #  - In the build root, with the work tree at /src and OUT/build as its build/, the default
 #    preset is configured, built and its whole suite run by ctest (offscreen, the real window
@@ -18,6 +19,7 @@
 #
 #   other-debian-run.sh BUILD_ROOT USER_ROOT OUT DEB|build REFERENCE_TOOL LINTIAN ARCHIVES
 set -euo pipefail
+. scripts/common.sh
 build_root=$1 user_root=$2 out=$3 deb=$4 reference=$5 lintian=$6 archives=$7
 rel=${out#"$PWD"/}
 [ "$rel" != "$out" ] || { echo "other-debian-run.sh: $out is not inside the work tree" >&2; exit 2; }
@@ -32,6 +34,7 @@ enter() { # name root
     mount -t proc proc "$dir/root/proc"
     mount --rbind /dev "$dir/root/dev"
     mount -t tmpfs tmpfs "$dir/root/tmp"
+    mount --make-rslave "$dir/root"
     merged=$dir/root
 }
 in_root() { # root command...
@@ -40,8 +43,10 @@ in_root() { # root command...
     chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 "$@"
 }
 
-rm -rf "$out"
+unmount_below "$out"
+rm -rf --one-file-system "$out"
 mkdir -p "$out/build"
+trap 'unmount_below "$out"' EXIT
 
 echo "== the build root: the work tree at /src, its build/ kept in $rel/build"
 enter build "$build_root"
@@ -57,6 +62,7 @@ for git_dir in "$(git rev-parse --path-format=absolute --git-dir)" "$(git rev-pa
     mount --bind "$git_dir" "$build$git_dir"
     mount -o remount,bind,ro "$build$git_dir"
 done
+mount --make-rslave "$build"
 # shellcheck disable=SC2016 # expanded by the root's shell
 in_root "$build" sh -c '. /etc/os-release && echo "$PRETTY_NAME: $(dpkg-query -W -f "Qt \${Version}" qt6-base-dev), $(g++ --version | head -n 1)"'
 
@@ -91,6 +97,7 @@ user=$merged
 cp "$deb" "$user/tmp/"
 mkdir -p "$archives/partial"
 mount --bind "$archives" "$user/var/cache/apt/archives"
+mount --make-rslave "$user"
 # Runs at once take turns over the kept packages.
 flock "$archives/partial" chroot "$user" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q "/tmp/$(basename "$deb")" >"$out/install.log" 2>&1 ||

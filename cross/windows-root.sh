@@ -22,7 +22,7 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/ballthrow-windows-root.XXXXXX")
 merged=$dir/root
 # The folder is removed only once nothing is mounted in it any more.
 cleanup() {
-    if mountpoint -q "$merged"; then umount -R -l "$merged" || return 0; fi
+    unmount_below "$dir" || return 0
     rm -rf --one-file-system "$dir"
 }
 trap cleanup EXIT

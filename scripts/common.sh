@@ -24,6 +24,34 @@ faketime_into() { # root
     done
 }
 
+# Roots entered with chroot are mounted in a mount namespace of their own where one can be
+# had, so that none of their mounts outlives the run; a chroot whose root is no mount point
+# (a debootstrap'd machine) cannot make one private. `in_namespace` is the command that
+# runs a script in one, or nothing where there is none; either way the script makes its
+# mounts slaves (nothing mounted or unmounted there reaches this machine's own) and undoes
+# them as it ends (unmount_below).
+mount_namespace() {
+    local why
+    in_namespace=(unshare --mount --propagation private)
+    if ! why=$(unshare --mount --propagation private true 2>&1); then
+        echo "no private mount namespace here ($why): the roots' mounts are undone as the run ends"
+        in_namespace=()
+    fi
+}
+
+# Undoes every mount at or below DIR, the deepest first; fails if one stays. Before a folder
+# that held mounts is removed (rm --one-file-system), and as a script that mounts ends.
+unmount_below() { # dir
+    local below m left
+    below=$(realpath -m "$1")
+    for m in $(mounts_below "$below"); do umount -l "$m" 2>/dev/null || true; done
+    left=$(mounts_below "$below")
+    [ -z "$left" ] || { echo "cannot unmount: $left" >&2; return 1; }
+}
+mounts_below() { # dir
+    findmnt -rn -o TARGET | awk -v d="$1" '$0 == d || index($0, d "/") == 1' | sort -r
+}
+
 # The skip rule: a check skips only when a tool or a source cannot be had, and says which.
 # A tool that is there but fails to start, or a step that fails, fails the check.
 # skip says "SKIPPED: WHY" and exits 77, CTest's SKIP_RETURN_CODE for every test; any
