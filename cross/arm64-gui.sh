@@ -55,7 +55,7 @@ for entry in "$@"; do
     merged=$dir/overlay/root
     mount -t overlay overlay -o "lowerdir=$root,upperdir=$dir/overlay/upper,workdir=$dir/overlay/work" "$merged"
     mount -t proc proc "$merged/proc"
-    mount --rbind /dev "$merged/dev"
+    root_dev "$merged"
     mkdir -p "$merged/src"
     mount --bind "$PWD" "$merged/src"
     faketime_into "$merged"

@@ -32,7 +32,7 @@ enter() { # name root
     mkdir -p "$dir/upper" "$dir/work" "$dir/root"
     mount -t overlay overlay -o "lowerdir=$2,upperdir=$dir/upper,workdir=$dir/work" "$dir/root"
     mount -t proc proc "$dir/root/proc"
-    mount --rbind /dev "$dir/root/dev"
+    root_dev "$dir/root"
     mount -t tmpfs tmpfs "$dir/root/tmp"
     mount --make-rslave "$dir/root"
     merged=$dir/root

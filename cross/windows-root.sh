@@ -29,15 +29,7 @@ trap cleanup EXIT
 mkdir -p "$dir/upper" "$dir/work" "$merged" "$cache"
 mount -t overlay overlay -o "lowerdir=$root,upperdir=$dir/upper,workdir=$dir/work" "$merged"
 mount -t proc proc "$merged/proc"
-# A /dev of its own with the few devices a build reads, not this machine's: whatever happens
-# to the root's folders never reaches this machine's devices.
-mount -t tmpfs -o mode=755 tmpfs "$merged/dev"
-for device in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
-    IFS=: read -r name major minor <<<"$device"
-    mknod -m 666 "$merged/dev/$name" c "$major" "$minor"
-done
-ln -s /proc/self/fd "$merged/dev/fd"
-mkdir "$merged/dev/shm"
+root_dev "$merged"
 mount -t tmpfs tmpfs "$merged/tmp"
 # The names of the archive's hosts, as this machine resolves them (Debian's sources).
 [ ! -f /etc/resolv.conf ] || { touch "$merged/etc/resolv.conf"; mount --bind /etc/resolv.conf "$merged/etc/resolv.conf"; }

@@ -39,6 +39,26 @@ mount_namespace() {
     fi
 }
 
+# A /dev of its own in the root ROOT, not this machine's: a tmpfs with the few devices a
+# build and a session read, its own pseudo-terminals and shared memory. Whatever happens to
+# the root's folders, a mount left behind included, never reaches this machine's devices.
+root_dev() { # root
+    local device name major minor
+    mount -t tmpfs -o mode=755 tmpfs "$1/dev"
+    for device in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
+        IFS=: read -r name major minor <<<"$device"
+        mknod -m 666 "$1/dev/$name" c "$major" "$minor"
+    done
+    ln -s /proc/self/fd "$1/dev/fd"
+    ln -s /proc/self/fd/0 "$1/dev/stdin"
+    ln -s /proc/self/fd/1 "$1/dev/stdout"
+    ln -s /proc/self/fd/2 "$1/dev/stderr"
+    mkdir "$1/dev/shm" "$1/dev/pts"
+    mount -t tmpfs -o mode=1777 tmpfs "$1/dev/shm"
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$1/dev/pts"
+    ln -s pts/ptmx "$1/dev/ptmx"
+}
+
 # Undoes every mount at or below DIR, the deepest first; fails if one stays. Before a folder
 # that held mounts is removed (rm --one-file-system), and as a script that mounts ends.
 unmount_below() { # dir
