@@ -38,10 +38,32 @@ arm_root_packages() { # arch suite
     [ "$2" = "$this_suite" ] || arm_packages+=(lintian)
 }
 
-# Sets `arm_root` to the folder of ARCH's root of SUITE, complete once $arm_root.done exists.
+# The Debian release whose root built the package a .buildinfo of ARCH is of: the one its
+# version names (1.0.0+deb13u1), else the first ARCH has a package for.
+buildinfo_suite() { # buildinfo arch
+    local release s
+    release=$(sed -n 's/^Version: .*+deb\([0-9]*\)u[0-9]*$/\1/p' "$1")
+    for s in "${!debian_version[@]}"; do
+        [ "${debian_version[$s]}" != "$release" ] || { echo "$s"; return 0; }
+    done
+    echo "${arm_package_suites[$2]%% *}"
+}
+
+# Sets `arm_root` to the folder of ARCH's root of SUITE, complete once $arm_root.done exists,
+# and `arm_include` to what it is made with: its packages, or where the release being
+# rebuilt (BALLTHROW_REBUILD) has a package built in that root, the versions that root held.
 arm_root_path() { # arch suite
-    local arch=$1 suite=$2 qt mpfr key
+    local arch=$1 suite=$2 qt mpfr key recorded
     arm_root_packages "$arch" "$suite"
+    arm_include=("${arm_packages[@]}")
+    for recorded in "${BALLTHROW_REBUILD:-/nonexistent}"/ballthrow_*_"$arch".buildinfo; do
+        [ -f "$recorded" ] && [ "$(buildinfo_suite "$recorded" "$arch")" = "$suite" ] || continue
+        pin_packages "$recorded" "${arm_packages[@]}"
+        arm_include=("${pinned[@]}")
+        key=$(printf '%s\n' "$suite" "${arm_include[@]}" "$arm_locale" | sha256sum | cut -c1-12)
+        arm_root=$cache/$arch/root-$suite-rebuild-$key
+        return 0
+    done
     key=$(printf '%s\n' "${arm_packages[@]}" "$arm_locale" | sha256sum | cut -c1-12)
     if [ "$suite" = "$this_suite" ]; then
         qt=$(source_version qt6-base-dev) mpfr=$(source_version libmpfr-dev)
@@ -64,8 +86,9 @@ arm_root() { # arch suite
         [ -n "$sources" ] || skip "the $arch program: no Debian archive in the machine's apt sources (or apt-get update never ran)"
         echo "making the $arch root of Debian ${debian_version[$suite]} in $arm_root (about 2 minutes)" >&2
         rm -rf "$arm_root.new" "$arm_root"
+        pinned_root_options "${arm_include[@]}"
         mmdebstrap --mode=root --variant=apt --architectures="$(dpkg --print-architecture),$arch" \
-            --include="$(IFS=,; echo "${arm_packages[*]}")" \
+            --include="$(IFS=,; echo "${arm_include[*]}")" "${pinned_options[@]}" \
             --customize-hook="echo '$arm_locale ${arm_locale#*.}' >\"\$1/etc/locale.gen\" && chroot \"\$1\" locale-gen" \
             "$suite" "$arm_root.new" - <<<"$sources" >"$arm_root.log" 2>&1 || rc=$?
         if [ "$rc" != 0 ]; then

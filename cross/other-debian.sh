@@ -31,10 +31,19 @@ other_root_path() { # name suite packages...
 # Sets `windows_root` to the folder of the Debian 13 root the Windows program is built in on
 # a Debian 12 machine (cross/run windows-gui), so that it gets Debian 13's Qt; empty where
 # this machine is Debian 13 and builds it itself.
+# `windows_packages` is what that root is made with: its packages, or the versions the
+# release being rebuilt (BALLTHROW_REBUILD) records for the Windows files.
 windows_root_path() {
+    local recorded
     windows_root=''
     [ "$this_suite" = "$old_suite" ] || return 0
-    other_root_path windows "$new_suite" "${WINDOWS_BUILD_PACKAGES[@]}" osslsigncode
+    windows_packages=("${WINDOWS_BUILD_PACKAGES[@]}" osslsigncode)
+    for recorded in "${BALLTHROW_REBUILD:-/nonexistent}"/ballthrow-*-windows-x86_64.buildinfo; do
+        [ -f "$recorded" ] || continue
+        pin_packages "$recorded" "${windows_packages[@]}"
+        windows_packages=("${pinned[@]}")
+    done
+    other_root_path windows "$new_suite" "${windows_packages[@]}"
     windows_root=$root
 }
 
@@ -67,7 +76,8 @@ other_root() { # name suite packages...
         echo "making the Debian ${debian_version[$suite]} $name root in $root" >&2
         rm -rf "$root.new" "$root"
         # The archive's lists stay, so that apt in the root can install without an update.
-        mmdebstrap --mode=root --variant=apt --skip=cleanup/apt/lists "${include[@]}" \
+        pinned_root_options "$@"
+        mmdebstrap --mode=root --variant=apt --skip=cleanup/apt/lists "${include[@]}" "${pinned_options[@]}" \
             "$suite" "$root.new" - <<<"$sources" >"$root.log" 2>&1 || rc=$?
         if [ "$rc" != 0 ]; then
             tail -n 20 "$root.log" >&2

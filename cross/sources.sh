@@ -7,6 +7,7 @@
 # instead of building over each other; an entry is complete once its `done` file exists,
 # and is never changed after that.
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # pinned and pinned_options are read by the roots' makers
 
 cache=${BALLTHROW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ballthrow}
 
@@ -33,6 +34,32 @@ unlock() { # file
 # the root whose dpkg database is $dpkg_admindir, where that is set.
 source_version() {
     dpkg-query ${dpkg_admindir:+"--admindir=$dpkg_admindir"} -W -f='${source:Version}' "$1" 2>/dev/null
+}
+
+# A release being rebuilt: BALLTHROW_REBUILD names the folder of its files, whose .buildinfo
+# files record the exact version of every package each build root held. Those roots are
+# then made with those versions, from the machine's archive, and kept apart from the
+# others, keyed by them.
+# The packages a .buildinfo records (Installed-Build-Depends) as apt's pins,
+# package[:arch]=version, a line each.
+recorded_versions() { # buildinfo
+    sed -n '/^Installed-Build-Depends:/,/^[^ ]/s/^ \([^ ]*\) (= \([^)]*\)),\?$/\1=\2/p' "$1"
+}
+# PACKAGES with BUILDINFO's pins in place of the names it pins, in `pinned`.
+pin_packages() { # buildinfo packages...
+    local from=$1 p
+    shift
+    mapfile -t pinned < <(recorded_versions "$from")
+    [ ${#pinned[@]} -gt 0 ] || { echo "$from records no package" >&2; return 1; }
+    local -A has=()
+    for p in "${pinned[@]}"; do has[${p%%=*}]=1; done
+    for p in "$@"; do [ -n "${has[$p]:-}" ] || pinned+=("$p"); done
+}
+# What mmdebstrap is told to let apt do where a root takes recorded versions: some are
+# older than the archive's newest, which apt installs only when allowed.
+pinned_root_options() { # packages...
+    pinned_options=()
+    [[ "$*" != *=* ]] || pinned_options=(--aptopt='APT::Get::Allow-Downgrades "true";')
 }
 
 # The machine's own Debian archive as one-line apt sources of TYPE (deb or deb-src): every

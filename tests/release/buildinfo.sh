@@ -56,11 +56,9 @@ done
 for debian_arch in arm64 armhf; do
     for info in "$dir"/*_"$debian_arch".buildinfo; do
         [ -f "$info" ] || continue
-        release=$(sed -n 's/^Version: .*+deb\([0-9]*\)u[0-9]*$/\1/p' "$info")
         root=$(. scripts/common.sh && . cross/sources.sh && . cross/other-debian.sh && . cross/arm64-root.sh &&
-            suite=${arm_package_suites[$debian_arch]%% *} &&
-            for s in "${!debian_version[@]}"; do [ "${debian_version[$s]}" != "$release" ] || suite=$s; done &&
-            arm_root_path "$debian_arch" "$suite" && echo "$arm_root ${arm_triplet[$debian_arch]}")
+            arm_root_path "$debian_arch" "$(buildinfo_suite "$info" "$debian_arch")" &&
+            echo "$arm_root ${arm_triplet[$debian_arch]}")
         records "$info" "${root% *}/var/lib/dpkg" "g++-${root##* }" "qt6-base-dev:$debian_arch" "libmpfr-dev:$debian_arch" cmake
     done
 done
