@@ -165,12 +165,15 @@ WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cma
 
 # What the whole suite needs besides the build (./test installs them; the other Debian
 # release's root is made with them).
+# The program as a real window (tests/session/realwindow.py): the X server, input and
+# screenshots, a window manager that frames it, with a taskbar, and the cases' runner.
+REALWINDOW_PACKAGES=(xvfb xdotool x11-utils imagemagick icewm python3-pytest)
+
 TEST_PACKAGES=(
     "${BUILD_PACKAGES[@]}"
-    xvfb xdotool x11-utils imagemagick     # the program as a real window, screenshots
-    icewm                                   # a window manager that frames it, with a taskbar
+    "${REALWINDOW_PACKAGES[@]}"             # the program as a real window
     weston qt6-wayland                      # the program on Wayland, under a headless weston
-    dbus-daemon at-spi2-core python3-pyatspi python3-pytest  # ... driven through the accessibility bus
+    dbus-daemon at-spi2-core python3-pyatspi  # ... driven through the accessibility bus
     orca xclip                              # the window with a real screen reader; a text to paste
     adwaita-qt6                             # a dark theme, as a desktop sets it
     desktop-file-utils appstream            # validators of the desktop entry and metainfo
