@@ -97,21 +97,27 @@ for entry in "$@"; do
         # hardening-check cannot disassemble ARM, so it reports the stack-clash probes as
         # unknown, and its control-flow check is x86's. The arm64 marking (BTI and PAC) is
         # the AND of every object linked, so it is required only where the C library's start
-        # files have it; 32-bit ARM has none.
+        # files have it; 32-bit ARM has none. A hardening-check that checks it (Debian 13's)
+        # is told so where it is not required.
         rm -rf "$dir/unpacked"
         dpkg-deb -x "$deb" "$dir/unpacked"
         start=$(in_root "$triplet-g++" -print-file-name=Scrt1.o)
         notes=$(readelf -n "$merged$start")
+        not_required=(--nocfprotection)
         if [ "$arch" = arm64 ] && grep -q 'AArch64 feature: BTI, PAC' <<<"$notes"; then
             notes=$(readelf -n "$dir/unpacked/usr/bin/ballthrow")
             grep -q 'AArch64 feature: BTI, PAC' <<<"$notes" ||
                 { echo "FAIL: the program lacks the BTI and PAC marking its start files have" >&2; exit 1; }
-        elif [ "$arch" = arm64 ]; then
-            echo "(control-flow marking not required: $start has no BTI/PAC marking)"
         else
-            echo "(no control-flow marking on 32-bit ARM)"
+            if [ "$arch" = arm64 ]; then
+                echo "(control-flow marking not required: $start has no BTI/PAC marking)"
+            else
+                echo "(no control-flow marking on 32-bit ARM)"
+            fi
+            help=$(hardening-check --help 2>&1) || true
+            [[ $help != *--nobranchprotection* ]] || not_required+=(--nobranchprotection)
         fi
-        hardening-check --nocfprotection "$dir/unpacked/usr/bin/ballthrow" 2> >(grep -v "can't disassemble" >&2)
+        hardening-check "${not_required[@]}" "$dir/unpacked/usr/bin/ballthrow" 2> >(grep -v "can't disassemble" >&2)
     fi
     [ -n "$deb" ] || { echo "arm64-gui.sh: nothing built to install into $what" >&2; exit 2; }
     dpkg-deb -f "$deb" Package Version Architecture Depends
