@@ -39,7 +39,7 @@ windows_qt_prefix() {
     local version key
     version=$(source_version qt6-base-dev)
     [ -n "$version" ] || { echo "the host's Qt (qt6-base-dev) is not installed" >&2; return 1; }
-    key=$( (printf '%s\n' "${qt_options[@]}"
+    key=$( (printf '%s\n' "${qt_options[@]}" "SOURCE_DATE_EPOCH: the source's date"
             dpkg-query ${dpkg_admindir:+"--admindir=$dpkg_admindir"} -W -f='${Version}' g++-mingw-w64-x86-64-posix) |
         sha256sum | cut -c1-12)
     qt=$cache/x86_64-w64-mingw32/qt-${version#*:}-$key
@@ -57,7 +57,12 @@ windows_qt() {
         fetch_source qt6-base "$(source_version qt6-base-dev)"
         echo "building a static Qt for Windows in $qt (about 3,500 CPU-seconds; log in $build)" >&2
         rm -rf "$build" "$qt" && mkdir -p "$build"
-        (cd "$build" &&
+        # rcc stamps Qt's own resources with SOURCE_DATE_EPOCH's time, which goes into every
+        # program linked with this Qt: the source package's own date, as Debian's build of it
+        # has, not the time of whichever release happened to build this cache first.
+        local stamp
+        stamp=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -STimestamp)
+        (cd "$build" && export SOURCE_DATE_EPOCH=$stamp &&
             nice cmake -S "$source_dir" -B . -G Ninja "${qt_options[@]}" -DCMAKE_INSTALL_PREFIX="$qt" \
                 -DCMAKE_TOOLCHAIN_FILE="$OLDPWD/cross/x86_64-w64-mingw32.cmake" \
                 -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc-posix \
