@@ -81,28 +81,12 @@ arm_root() { # arch suite
     [ -f "$arm_root.done" ] && return 0
     lock "$cache/$arch/root.lock" "the $arch build root"
     if [ ! -f "$arm_root.done" ]; then
-        local sources rc=0
-        sources=$(other_archive "$suite")
-        [ -n "$sources" ] || skip "the $arch program: no Debian archive in the machine's apt sources (or apt-get update never ran)"
         echo "making the $arch root of Debian ${debian_version[$suite]} in $arm_root (about 2 minutes)" >&2
-        rm -rf "$arm_root.new" "$arm_root"
         pinned_root_options "${arm_include[@]}"
-        mmdebstrap --mode=root --variant=apt --architectures="$(dpkg --print-architecture),$arch" \
+        make_root "$arm_root" "$suite" "the $arch root of Debian ${debian_version[$suite]}" \
+            --architectures="$(dpkg --print-architecture),$arch" \
             --include="$(IFS=,; echo "${arm_include[*]}")" "${pinned_options[@]}" \
-            --customize-hook="echo '$arm_locale ${arm_locale#*.}' >\"\$1/etc/locale.gen\" && chroot \"\$1\" locale-gen" \
-            "$suite" "$arm_root.new" - <<<"$sources" >"$arm_root.log" 2>&1 || rc=$?
-        if [ "$rc" != 0 ]; then
-            tail -n 20 "$arm_root.log" >&2
-            rm -rf "$arm_root.new"
-            # An archive that cannot be reached is a source that cannot be had.
-            if grep -Eq 'Could not resolve|Failed to fetch|Temporary failure|Connection (failed|refused|timed out)|Unable to connect' "$arm_root.log"; then
-                skip "the $arch root of Debian ${debian_version[$suite]}: the archive cannot be reached (see $arm_root.log)"
-            fi
-            echo "mmdebstrap failed; see $arm_root.log" >&2
-            return 1
-        fi
-        mv "$arm_root.new" "$arm_root"
-        touch "$arm_root.done"
+            --customize-hook="echo '$arm_locale ${arm_locale#*.}' >\"\$1/etc/locale.gen\" && chroot \"\$1\" locale-gen"
     fi
     unlock "$cache/$arch/root.lock"
 }

@@ -61,6 +61,29 @@ other_archive() { # suite
         $3 == from || index($3, from "-") == 1 { $3 = to substr($3, length(from) + 1) } { print }'
 }
 
+# Makes the root DIR of SUITE from the machine's archive (other_archive) with mmdebstrap and
+# its OPTIONS, through DIR.new and with its log in DIR.log; complete once DIR.done exists.
+# WHAT names it in a skip: an archive that cannot be reached is a source that cannot be had.
+make_root() { # dir suite what mmdebstrap-option...
+    local made=$1 suite=$2 what=$3 sources rc=0
+    shift 3
+    sources=$(other_archive "$suite")
+    [ -n "$sources" ] || skip "$what: no Debian archive in the machine's apt sources (or apt-get update never ran)"
+    rm -rf "$made.new" "$made"
+    mmdebstrap --mode=root --variant=apt "$@" "$suite" "$made.new" - <<<"$sources" >"$made.log" 2>&1 || rc=$?
+    if [ "$rc" != 0 ]; then
+        tail -n 20 "$made.log" >&2
+        rm -rf "$made.new"
+        if grep -Eq 'Could not resolve|Failed to fetch|Temporary failure|Connection (failed|refused|timed out)|Unable to connect' "$made.log"; then
+            skip "$what: the archive cannot be reached (see $made.log)"
+        fi
+        echo "mmdebstrap failed; see $made.log" >&2
+        return 1
+    fi
+    mv "$made.new" "$made"
+    touch "$made.done"
+}
+
 # Makes the root of `other_root_path` unless the cache has it; sets `root`.
 other_root() { # name suite packages...
     local name=$1 suite=$2
@@ -69,28 +92,13 @@ other_root() { # name suite packages...
     [ -f "$root.done" ] && return 0
     lock "$cache/debian-$suite/$name.lock" "the Debian ${debian_version[$suite]} $name root"
     if [ ! -f "$root.done" ]; then
-        local sources include=() rc=0
-        sources=$(other_archive "$suite")
-        [ -n "$sources" ] || skip "the Debian ${debian_version[$suite]} root: no Debian archive in the machine's apt sources (or apt-get update never ran)"
+        local include=()
         [ $# -eq 0 ] || include=(--include="$(IFS=,; echo "$*")")
         echo "making the Debian ${debian_version[$suite]} $name root in $root" >&2
-        rm -rf "$root.new" "$root"
-        # The archive's lists stay, so that apt in the root can install without an update.
         pinned_root_options "$@"
-        mmdebstrap --mode=root --variant=apt --skip=cleanup/apt/lists "${include[@]}" "${pinned_options[@]}" \
-            "$suite" "$root.new" - <<<"$sources" >"$root.log" 2>&1 || rc=$?
-        if [ "$rc" != 0 ]; then
-            tail -n 20 "$root.log" >&2
-            rm -rf "$root.new"
-            # An archive that cannot be reached is a source that cannot be had.
-            if grep -Eq 'Could not resolve|Failed to fetch|Temporary failure|Connection (failed|refused|timed out)|Unable to connect' "$root.log"; then
-                skip "the Debian ${debian_version[$suite]} root: the archive cannot be reached (see $root.log)"
-            fi
-            echo "mmdebstrap failed; see $root.log" >&2
-            return 1
-        fi
-        mv "$root.new" "$root"
-        touch "$root.done"
+        # The archive's lists stay, so that apt in the root can install without an update.
+        make_root "$root" "$suite" "the Debian ${debian_version[$suite]} $name root" \
+            --skip=cleanup/apt/lists "${include[@]}" "${pinned_options[@]}"
     fi
     unlock "$cache/debian-$suite/$name.lock"
 }
