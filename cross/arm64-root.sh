@@ -33,6 +33,7 @@ arm_root_packages() { # arch suite
         "qt6-qpa-plugins:$arch" fonts-dejavu-core  # the window on X11 (libqt6gui6 recommends it), the font
         qemu-user                                # runs the program there, called directly (no binfmt)
         locales                                  # the Russian locale the program is tested in
+        libfaketime                              # a build there shifted in time (faketime_into)
     )
     # The other release's lintian reads the packages installed there.
     [ "$2" = "$this_suite" ] || arm_packages+=(lintian)

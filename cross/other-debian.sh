@@ -37,7 +37,7 @@ windows_root_path() {
     local recorded
     windows_root=''
     [ "$this_suite" = "$old_suite" ] || return 0
-    windows_packages=("${WINDOWS_BUILD_PACKAGES[@]}" osslsigncode)
+    windows_packages=("${WINDOWS_BUILD_PACKAGES[@]}" osslsigncode libfaketime)
     for recorded in "${BALLTHROW_REBUILD:-/nonexistent}"/ballthrow-*-windows-x86_64.buildinfo; do
         [ -f "$recorded" ] || continue
         pin_packages "$recorded" "${windows_packages[@]}"

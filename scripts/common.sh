@@ -8,20 +8,25 @@
 step() { printf '\n==> %s\n' "$*"; }
 
 # reprotest's time variation (faketime) carried into a build root entered with a clean
-# environment: faketime's variables in `faketime_env`, and the library they preload and the
-# shared memory that holds the time it counts from bound at their own places in ROOT.
+# environment: faketime's variables in `faketime_env`, and the shared memory that holds the
+# time it counts from bound at its place in ROOT. The library they preload is the root's
+# own (its packages include libfaketime), built for the root's C library, which may be older
+# than this machine's. Fails unless the root's clock then reads as faked as this one's.
 # Nothing where faketime is not in use.
 faketime_into() { # root
     faketime_env=()
     [ -n "${FAKETIME:-}" ] || return 0
-    local v d
+    local v here there
     for v in LD_PRELOAD NO_FAKE_STAT "${!FAKETIME@}"; do
         [ -z "${!v:-}" ] || faketime_env+=("$v=${!v}")
     done
-    for d in "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/faketime" /dev/shm; do
-        mkdir -p "$1$d"
-        mount --bind "$d" "$1$d"
-    done
+    mkdir -p "$1/dev/shm"
+    mount --bind /dev/shm "$1/dev/shm"
+    here=$(date +%s)
+    there=$(timeout 60 chroot "$1" env -i "${faketime_env[@]}" date +%s) ||
+        { echo "faketime: its library does not run in $1" >&2; return 1; }
+    [ "$((there - here))" -lt 60 ] && [ "$((here - there))" -lt 60 ] ||
+        { echo "faketime: the clock in $1 reads $there, this machine's faked one $here" >&2; return 1; }
 }
 
 # Roots entered with chroot are mounted in a mount namespace of their own where one can be

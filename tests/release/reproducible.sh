@@ -124,8 +124,9 @@ check_buildinfo() {
 # disorderfs' FUSE file system) and host and domain name (reprotest sets them in a user
 # namespace, unshare -r, where /proc cannot be mounted). On Debian 12 the Windows files are
 # built in a Debian 13 root too (its overlay outside the work tree), which mounts /proc.
-# The builds inside those roots are shifted in time as well: faketime's variables, library
-# and shared memory are carried into them (faketime_into, scripts/common.sh).
+# The builds inside those roots are shifted in time as well: faketime's variables and shared
+# memory are carried into them, where their own library reads them (faketime_into,
+# scripts/common.sh).
 windows_vary=()
 [ "$part" != windows ] || [ -z "$windows_root" ] || windows_vary=(--vary=-domain_host)
 case "$part" in
