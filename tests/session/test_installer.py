@@ -123,6 +123,21 @@ class Installer:
         assert installed.read_bytes() == program.read_bytes(), "%s is not the program of %s" % (installed, version)
         assert self.entry(root, "DisplayVersion") == version, "Add/Remove Programs (%s) shows another version" % root
 
+    def uninstaller_copies(self):
+        """The uninstallers still running in this prefix from a copy of themselves: one started
+        as the entry says copies itself to the temporary folder, starts the copy there, told
+        its folder with _?=, and ends at once."""
+        prefix = ("WINEPREFIX=%s" % self.wine.prefix).encode()
+        found = []
+        for process in Path("/proc").glob("[0-9]*"):
+            try:
+                if b"_?=" in (process / "cmdline").read_bytes() and \
+                        prefix in (process / "environ").read_bytes().split(b"\0"):
+                    found.append(process.name)
+            except OSError:  # ended meanwhile
+                pass
+        return found
+
     def uninstall(self, root, folder=None):
         """The uninstall entry's own QuietUninstallString, run as Windows runs it: nothing is left."""
         folder = folder or self.dir[root]
@@ -221,8 +236,11 @@ def test_installer_running(installer, start_app, exe, version, later):
     assert status != 0, "the update over a running program exited with 0"
     installer.expect_program("HKLM", exe, version)
     # The entry's own silent uninstall runs from a copy of itself, so its exit code is the
-    # copy's start; run in place (_?=), the uninstaller's own tells.
+    # copy's start, and the copy is waited for before anything else (closing the program
+    # before it has run would let it remove the installation); run in place (_?=), the
+    # uninstaller's own exit code tells.
     installer.cmd(installer.entry("HKLM", "QuietUninstallString"))
+    wait_until("the entry's uninstaller did not end", lambda: not installer.uninstaller_copies())
     status = installer.cmd('"%s\\uninstall.exe" /AllUsers /S _?=%s' % (ALL_DIR, ALL_DIR))
     assert status != 0, "the uninstaller run in place beside the running program exited with 0"
     assert app.running(), "the program ended during the uninstall"
