@@ -121,6 +121,9 @@ for entry in "$@"; do
     fi
     [ -n "$deb" ] || { echo "arm64-gui.sh: nothing built to install into $what" >&2; exit 2; }
     dpkg-deb -f "$deb" Package Version Architecture Depends
+    # man-db's trigger would index the package's manual page, which nothing here reads; under
+    # faketime, Debian 13's mandb was seen to hang in dlclose.
+    rm -f "$merged/var/lib/man-db/auto-update"
 
     if [ -n "$refused" ]; then
         echo "== $(basename "$refused"), for another release, refused on $what"
