@@ -72,7 +72,7 @@ leg(other_debian cross 7200 COMMAND bash cross/run other-debian)
 
 # Two releases under reprotest's variations, byte for byte, each part by itself; then the
 # Windows files signed with a throw-away certificate.
-foreach(part source,amd64 windows arm64 armhf)
+foreach(part source,amd64 windows arm64 armhf web)
     string(REPLACE "," "_" name "release_${part}")
     leg(${name} release 7200 LOCK release COMMAND bash tests/release/reproducible.sh ${part})
 endforeach()
