@@ -8,6 +8,4 @@ execute_process(COMMAND em-config EMSCRIPTEN_ROOT OUTPUT_VARIABLE ballthrow_emsc
 include(${ballthrow_emscripten_root}/cmake/Modules/Platform/Emscripten.cmake)
 # Each program one .js with its .wasm inside: emscripten 3.1.6 loads a separate .wasm with
 # fetch() wherever there is one, and node 18 and later have one that cannot read files.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-sSINGLE_FILE=1 -fexceptions")
-# The core reports a fault by throwing: catching is off in emscripten unless asked for.
-set(CMAKE_CXX_FLAGS_INIT -fexceptions)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -sSINGLE_FILE=1)
