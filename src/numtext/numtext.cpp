@@ -150,9 +150,10 @@ std::string floatToStr(double value, const Separators &sep)
 
     // The exact decimal value of the double: at most 767 significant digits.
     std::array<char, 800> buf;
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
-    // libc++ before 14 (emscripten 3.1.6's) has no to_chars for floating point; printf's
-    // digits are exact there too (musl's), and nowhere else is this taken.
+#if defined(__EMSCRIPTEN__)
+    // For the page: emscripten's printf (musl's) gives the exact digits too, without
+    // to_chars' tables (65 KB of the page, compressed, with emscripten 3.1.69's libc++;
+    // 3.1.6's has no floating-point to_chars at all).
     const int n = std::snprintf(buf.data(), buf.size(), "%.766e", std::fabs(value));
     const char *const end = buf.data() + n;
 #else
