@@ -61,7 +61,7 @@ async function main() {
         const rgba = m.HEAPU8.subarray(pixels, pixels + width * height * 4);
         assert.ok(rgba.some((byte, i) => i % 4 !== 3 && byte !== rgba[i % 4]), `${c.name}: the picture is one colour`);
         assert.notEqual(text(2), '', `${c.name}: the picture is not told in words`);
-        console.log(`${c.name}: L = ${text(0)}, "${message}" reported, the picture drawn`);
+        console.log(`${c.name}: L = ${text(0)}; reported: ${message}; the picture drawn`);
     }
 }
 
