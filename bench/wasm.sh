@@ -4,7 +4,7 @@
 # What the page costs: the bytes a browser loads (each file of build/web/site as it is and
 # compressed with gzip -9, the way a web server may send it; ballthrow.js split into its
 # WebAssembly and the JavaScript around it) and the time of a press in the WebAssembly,
-# under node. Builds the page first (scripts/web). Usage: bench/web.sh [PRESSES]
+# under node. Builds the page first (scripts/web). Usage: bench/wasm.sh [PRESSES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
