@@ -14,19 +14,19 @@
 #
 # PART is what is compared: source,amd64 (the source archive and the amd64 package, and what
 # the release refuses), windows (the Windows files: SKIPPED unless the static Qt for Windows
-# is cached), arm64 or armhf (that architecture's packages: SKIPPED unless its roots of
+# is cached), web (the page's zip, its GMP and MPFR for wasm built into the cache if need be), arm64 or armhf (that architecture's packages: SKIPPED unless its roots of
 # both Debian releases are cached; a run that varies neither file order nor host and domain
 # name, see there) or signed (the Windows files signed, against the unsigned ones that the
 # windows part kept).
-#   tests/release/reproducible.sh source,amd64|windows|arm64|armhf|signed
+#   tests/release/reproducible.sh source,amd64|windows|web|arm64|armhf|signed
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/common.sh
 . cross/sources.sh
 part=${1:-}
 case "$part" in
-source,amd64 | windows | arm64 | armhf | signed) ;;
-*) echo "usage: tests/release/reproducible.sh source,amd64|windows|arm64|armhf|signed" >&2; exit 2 ;;
+source,amd64 | windows | web | arm64 | armhf | signed) ;;
+*) echo "usage: tests/release/reproducible.sh source,amd64|windows|web|arm64|armhf|signed" >&2; exit 2 ;;
 esac
 case "$part" in
 windows | signed)
@@ -132,6 +132,7 @@ windows_vary=()
 case "$part" in
 source,amd64) compare "$part" "$part"; check_buildinfo; git rev-parse HEAD >"$store/commit" ;;
 windows) compare windows windows "${windows_vary[@]}"; check_buildinfo; git rev-parse HEAD >"$store/commit" ;;
+web) compare web web; check_buildinfo ;;
 arm64 | armhf) compare "$part" "$part" --vary=-fileordering,-domain_host; check_buildinfo ;;
 esac
 [ "$part" = signed ] || exit 0
