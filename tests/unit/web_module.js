@@ -19,6 +19,12 @@ const separatorCases = [
     { name: 'point', decimal: '.', thousands: ',', caption: '7.541' },
     { name: 'no grouping', decimal: ',', thousands: null, caption: '7,541' },
 ];
+// A field's text goes in whole, a NUL in it included, and comes back in the report with
+// the NUL shown as its picture.
+const badFields = [
+    { text: 'x', message: '"x" is an invalid float.' },
+    { text: '1\u00002', message: '"1\u24002" is an invalid float.' },
+];
 
 async function load(file) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ballthrow-web-'));
@@ -39,19 +45,29 @@ async function main() {
     for (const c of separatorCases) {
         const m = await load(file); // separators are set once, at start-up
         const text = (which) => m.ccall('ballthrow_text', 'string', ['number'], [which]);
-        const press = (name, fields) =>
-            m.ccall(name, 'number', ['string', 'string', 'string', 'string'], fields);
+        const press = (name, fields) => {
+            fields.forEach((value, i) => {
+                const bytes = new TextEncoder().encode(value);
+                const room = m.ccall('ballthrow_field', 'number', ['number', 'number'], [i + 1, bytes.length]);
+                m.HEAPU8.set(bytes, room);
+            });
+            return m.ccall(name, 'number', [], []);
+        };
         m.ccall('ballthrow_separators', null, ['number', 'number'], [code(c.decimal), code(c.thousands)]);
 
         assert.equal(press('ballthrow_throw', throwFields), 0, `${c.name}: the throw failed`);
         assert.equal(text(0), c.caption, `${c.name}: L`);
-        assert.notEqual(text(1), '', `${c.name}: no verdict`);
+        assert.equal(text(1), 'перелет', `${c.name}: the verdict`);
 
-        // A field that is not a number: caught in C++, reported, nothing thrown here.
-        assert.equal(press('ballthrow_throw', ['x', ...throwFields.slice(1)]), 1, `${c.name}: "x" was read`);
+        // A field that is not a number: caught in C++, reported, nothing thrown here; the
+        // captions stay.
+        for (const bad of badFields) {
+            assert.equal(press('ballthrow_throw', [bad.text, ...throwFields.slice(1)]), 1, `${c.name}: ${JSON.stringify(bad.text)} was read`);
+            assert.equal(text(4), bad.message, `${c.name}: the message`);
+            assert.equal(text(3), `${bad.message}\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.`, `${c.name}: the report`);
+            assert.equal(text(0), c.caption, `${c.name}: L changed after a failed throw`);
+        }
         const message = text(4);
-        assert.match(message, /\.$/, `${c.name}: the message "${message}" has no full stop`);
-        assert.ok(text(3).startsWith(`${message}\n\n`), `${c.name}: the report does not open with the message`);
 
         assert.equal(press('ballthrow_plot', throwFields), 0, `${c.name}: the plot failed`);
         const width = m.ccall('ballthrow_width', 'number', [], []);
