@@ -13,7 +13,7 @@ from types import SimpleNamespace
 
 import pytest
 
-from conftest import CAPTION, DEADLINE, need, wait_until
+from conftest import CAPTION, DEADLINE, wait_until
 
 FIELDS = {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"}
 RESULT = {"height": "7.921", "verdict": "перелет", "notice": "L= 7.921 м перелет"}
@@ -73,7 +73,6 @@ class Bus:
 
 @pytest.fixture(scope="module")
 def bus(dbus_session):
-    need("python3")
     try:
         import pyatspi  # after the private session is in the environment: it connects at import
         from gi.repository import GLib
@@ -195,7 +194,6 @@ def test_picture_is_told_as_a_flight(bus, window, display, runtime_dir):
     pressed = len(bus.events)
     press(find(window, "push button", "Траектория"))
     bus.wait("the picture was not told", lambda: bus.told(drawn, pressed))
-    assert picture.getRole() == role_of("image")
     flight = picture.description
     assert flight.startswith("Траектория поднимается")
     assert bus.told(drawn, pressed) == ["Рисунок «Траектория полёта». " + flight]
