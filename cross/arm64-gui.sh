@@ -115,7 +115,10 @@ for entry in "$@"; do
             help=$(hardening-check --help 2>&1) || true
             [[ $help != *--nobranchprotection* ]] || not_required+=(--nobranchprotection)
         fi
-        hardening-check "${not_required[@]}" "$dir/unpacked/usr/bin/ballthrow" 2> >(grep -v "can't disassemble" >&2)
+        hardening-check --nofortify "${not_required[@]}" "$dir/unpacked/usr/bin/ballthrow" 2> >(grep -v "can't disassemble" >&2)
+        fortified "$dir/unpacked/usr/bin/ballthrow" "$PWD/$rel/$suite/build/src/CMakeFiles/ballthrow.dir/flags.make" \
+            in_root "$triplet-g++" ||
+            { echo "FAIL: the $arch program is not built with _FORTIFY_SOURCE" >&2; exit 1; }
     fi
     [ -n "$deb" ] || { echo "arm64-gui.sh: nothing built to install into $what" >&2; exit 2; }
     dpkg-deb -f "$deb" Package Version Architecture Depends

@@ -115,6 +115,33 @@ skip_missing() { # what-the-missing-tools-left-out
 
 # Fails unless run as root: WHAT (entered with chroot, say) cannot be done otherwise.
 # Not a skip: every tool is there, the check could run, it was started without the rights.
+# hardening-check's check of _FORTIFY_SOURCE looks for the calls the compiler protected: a
+# copy into an object whose size it knows becomes __memcpy_chk. A program whose copies all
+# go into memory of run-time size has no such call, and hardening-check then says "no, only
+# unprotected functions found" however it was built. `fortified BINARY FLAGS COMPILER...`
+# passes where hardening-check finds protected calls in BINARY, or where it finds only
+# unprotected ones and the program's own compile line (FLAGS, CMake's flags.make of its
+# target) turns a copy into a fixed buffer into a protected call; it says which.
+fortified() { # binary flags.make compiler-command...
+    local binary=$1 flags=$2 line defines options
+    shift 2
+    line=$(hardening-check --verbose "$binary" 2>/dev/null | grep 'Fortify Source functions:') || true
+    case $line in
+    *": yes"*) return 0 ;;
+    *"only unprotected functions found"*) ;;
+    *) echo "hardening-check: ${line:-no Fortify Source line} ($binary)" >&2; return 1 ;;
+    esac
+    defines=$(sed -n 's/^CXX_DEFINES = //p' "$flags") options=$(sed -n 's/^CXX_FLAGS = //p' "$flags")
+    [ -n "$options" ] || { echo "no compile line in $flags" >&2; return 1; }
+    local probe
+    # shellcheck disable=SC2086 # the compile line's words
+    probe=$(printf '#include <cstring>\nchar b[8];\nvoid f(const char *s, unsigned long n) { std::memcpy(b, s, n); }\n' |
+        "$@" $defines $options -x c++ -S -o - -) || { echo "the compiler fails on the fortify probe" >&2; return 1; }
+    grep -q '__memcpy_chk' <<<"$probe" ||
+        { echo "the program's compile line ($flags) does not fortify a copy into a fixed buffer" >&2; return 1; }
+    echo "(Fortify Source: no call the compiler could protect in $binary; its compile line fortifies one)"
+}
+
 need_root() { # what
     [ "$(id -u)" = 0 ] && return 0
     echo "FAIL: $1 needs root: run it as root (sudo)" >&2

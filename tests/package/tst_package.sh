@@ -132,7 +132,9 @@ Release | RelWithDebInfo | MinSizeRel)
         *) help=$(hardening-check --help 2>&1) || true
            [[ $help != *--nobranchprotection* ]] || skip_cf+=(--nobranchprotection) ;;
         esac
-        hardening-check "${skip_cf[@]}" "$bin" || fail "hardening-check finds the packaged binary unprotected"
+        hardening-check --nofortify "${skip_cf[@]}" "$bin" || fail "hardening-check finds the packaged binary unprotected"
+        fortified "$bin" "$build/src/CMakeFiles/ballthrow.dir/flags.make" "$cxx" ||
+            fail "the packaged binary is not built with _FORTIFY_SOURCE"
     fi ;;
 *) echo "(not for a $build_type build: _FORTIFY_SOURCE needs the optimiser)" ;;
 esac
