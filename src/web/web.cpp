@@ -20,6 +20,10 @@ namespace {
 numtext::Separators separators;
 double V0 = 0, A = 0, S = 0, H = 0;
 
+// The fields' texts as the page last gave them: with their lengths, since a typed or pasted
+// text may hold a NUL.
+std::string fields[4];
+
 // The picture, created by the first plot and kept with its pen afterwards, as the window's
 // image control keeps it; and the same pixels as RGBA bytes for the page's canvas.
 std::optional<raster::Picture> picture;
@@ -68,9 +72,9 @@ template <class Press> bool dispatch(Press &&run) noexcept
     return false;
 }
 
-void readShot(const char *edit1, const char *edit2, const char *edit3, const char *edit4)
+void readShot()
 {
-    press::readShot({edit1, edit2, edit3, edit4}, separators, {&V0, &A, &S, &H});
+    press::readShot({fields[0], fields[1], fields[2], fields[3]}, separators, {&V0, &A, &S, &H});
 }
 
 void showPicture()
@@ -96,12 +100,24 @@ void ballthrow_separators(std::uint32_t decimal, std::uint32_t thousands)
     separators = {static_cast<char32_t>(decimal), static_cast<char32_t>(thousands)};
 }
 
-// "Бросок": 0, and the two captions; 1, and the report, when it failed.
-int ballthrow_throw(const char *edit1, const char *edit2, const char *edit3, const char *edit4)
+// Room for the UTF-8 text of field `which` (1 to 4, Edit1 to Edit4), `length` bytes, which
+// the page writes there before a press; null for another field.
+char *ballthrow_field(int which, int length)
+{
+    if (which < 1 || which > 4 || length < 0)
+        return nullptr;
+    std::string &field = fields[which - 1];
+    field.assign(static_cast<std::size_t>(length), '\0');
+    return field.data();
+}
+
+// "Бросок" with the fields' texts: 0, and the two captions; 1, and the report, when it
+// failed.
+int ballthrow_throw()
 {
     press::Captions captions;
     const bool done = dispatch([&] {
-        readShot(edit1, edit2, edit3, edit4);
+        readShot();
         captions = press::throwCaptions(V0, A, S, H, separators);
     });
     if (!done)
@@ -114,9 +130,9 @@ int ballthrow_throw(const char *edit1, const char *edit2, const char *edit3, con
 // "Траектория": 0, drawn, with its words; 1 when the fields' read failed, nothing changed;
 // 2 when the drawing failed, the picture drawn so far and the window's background turned
 // white (as a read that succeeded turns it).
-int ballthrow_plot(const char *edit1, const char *edit2, const char *edit3, const char *edit4)
+int ballthrow_plot()
 {
-    if (!dispatch([&] { readShot(edit1, edit2, edit3, edit4); }))
+    if (!dispatch(readShot))
         return 1;
     std::string words;
     const bool done = dispatch([&] {

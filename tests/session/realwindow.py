@@ -33,14 +33,14 @@ class Cases:
         if self.wanted is None:
             return
         if self.wanted not in self.names:
-            raise run.pytest_or_skip().UsageError("no case %s (the cases: %s)" % (self.wanted, " ".join(self.names)))
+            raise run.need_pytest().UsageError("no case %s (the cases: %s)" % (self.wanted, " ".join(self.names)))
         config.hook.pytest_deselected(items=[i for i in items if case_of(i) != self.wanted])
         items[:] = [i for i in items if case_of(i) == self.wanted]
 
 
 def main(arguments):
     if arguments == ["--list"]:
-        run.pytest_or_skip()
+        run.need_pytest()
         cases = Cases()
         with contextlib.redirect_stdout(io.StringIO()) as said:
             code = run.main([TESTS, "--collect-only", "--program", "-"], plugins=[cases])

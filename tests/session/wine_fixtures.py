@@ -15,7 +15,7 @@ A case is a test function test_NAME (underscores as hyphens), or, in a table, a 
 id is the name; `python3 wine_fixtures.py TEST_FILE...` prints the cases of those files,
 one a line, without pytest (CMake reads them when it configures).
 
-The skip rule: a missing tool skips with its name; wine that is there but whose prefix
+As skips.py has it: a missing tool skips with its name; wine that is there but whose prefix
 does not boot, or a program that does not start, fails.
 """
 import ast
