@@ -43,6 +43,9 @@ leg(cross_aarch64 cross 3600 NEEDS x86_table COMMAND bash cross/run aarch64 ${x8
 leg(cross_armhf cross 3600 NEEDS x86_table COMMAND bash cross/run armhf ${x86_table})
 leg(cross_i386 cross 3600 NEEDS x86_table COMMAND bash cross/run i386 ${x86_table})
 leg(cross_windows cross 3600 NEEDS x86_table COMMAND bash cross/run windows ${x86_table})
+# WebAssembly (Debian's emscripten, the software type, 32-bit limbs) under node: the core of
+# the page.
+leg(cross_wasm cross 3600 NEEDS x86_table COMMAND bash cross/run wasm ${x86_table})
 
 # The whole program for Windows, on Debian 13's Qt: built once (on Debian 12 in a Debian 13
 # root, and the static Qt too, unless cached-only), then
@@ -69,7 +72,7 @@ leg(other_debian cross 7200 COMMAND bash cross/run other-debian)
 
 # Two releases under reprotest's variations, byte for byte, each part by itself; then the
 # Windows files signed with a throw-away certificate.
-foreach(part source,amd64 windows arm64 armhf)
+foreach(part source,amd64 windows arm64 armhf web)
     string(REPLACE "," "_" name "release_${part}")
     leg(${name} release 7200 LOCK release COMMAND bash tests/release/reproducible.sh ${part})
 endforeach()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A release in DIR says what it was built with: each package and the Windows files have a
+# A release in DIR says what it was built with: each package, the Windows files and the page have a
 # .buildinfo, listed in SHA256SUMS, that names their checksums and, under
 # Installed-Build-Depends, the version installed here of each package the build used.
 #
@@ -29,7 +29,7 @@ records() { # file admindir packages...
 }
 
 checked=0
-for f in "$dir"/*.deb "$dir"/*-windows-x86_64.zip "$dir"/*-setup.exe; do
+for f in "$dir"/*.deb "$dir"/*-windows-x86_64.zip "$dir"/*-setup.exe "$dir"/*-web.zip; do
     [ -f "$f" ] || continue
     name=$(basename "$f")
     case "$name" in
@@ -69,5 +69,12 @@ for info in "$dir"/*-windows-x86_64.buildinfo; do
     records "$info" "$windows_admin" g++-mingw-w64-x86-64-posix nsis zip
     grep -qxF " qt6-base (= $(dpkg-query --admindir="$windows_admin" -W -f='${source:Version}' qt6-base-dev))" "$info" ||
         fail "$(basename "$info") does not name the Qt source the static Qt is built from"
+done
+# The page: here, with emscripten, and the GMP and MPFR sources it compiles.
+for info in "$dir"/*-web.buildinfo; do
+    [ -f "$info" ] || continue
+    records "$info" /var/lib/dpkg emscripten nodejs libmpfr-dev zip
+    grep -qxF " mpfr4 (= $(dpkg-query -W -f='${source:Version}' libmpfr-dev))" "$info" ||
+        fail "$(basename "$info") does not name the MPFR source its library is built from"
 done
 echo "each package names what it was built with"

@@ -14,19 +14,19 @@
 #
 # PART is what is compared: source,amd64 (the source archive and the amd64 package, and what
 # the release refuses), windows (the Windows files: SKIPPED unless the static Qt for Windows
-# is cached), arm64 or armhf (that architecture's packages: SKIPPED unless its roots of
+# is cached), web (the page's zip, its GMP and MPFR for wasm built into the cache if need be), arm64 or armhf (that architecture's packages: SKIPPED unless its roots of
 # both Debian releases are cached; a run that varies neither file order nor host and domain
 # name, see there) or signed (the Windows files signed, against the unsigned ones that the
 # windows part kept).
-#   tests/release/reproducible.sh source,amd64|windows|arm64|armhf|signed
+#   tests/release/reproducible.sh source,amd64|windows|web|arm64|armhf|signed
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/common.sh
 . cross/sources.sh
 part=${1:-}
 case "$part" in
-source,amd64 | windows | arm64 | armhf | signed) ;;
-*) echo "usage: tests/release/reproducible.sh source,amd64|windows|arm64|armhf|signed" >&2; exit 2 ;;
+source,amd64 | windows | web | arm64 | armhf | signed) ;;
+*) echo "usage: tests/release/reproducible.sh source,amd64|windows|web|arm64|armhf|signed" >&2; exit 2 ;;
 esac
 case "$part" in
 windows | signed)
@@ -132,6 +132,7 @@ windows_vary=()
 case "$part" in
 source,amd64) compare "$part" "$part"; check_buildinfo; git rev-parse HEAD >"$store/commit" ;;
 windows) compare windows windows "${windows_vary[@]}"; check_buildinfo; git rev-parse HEAD >"$store/commit" ;;
+web) compare web web; check_buildinfo ;;
 arm64 | armhf) compare "$part" "$part" --vary=-fileordering,-domain_host; check_buildinfo ;;
 esac
 [ "$part" = signed ] || exit 0
@@ -205,9 +206,15 @@ cmp -s "$tmp/signed-setup/uninstall.exe" "$tmp/unsigned-setup/uninstall.exe" &&
 # Signing sets the uninstaller's PE checksum (makensis leaves it 0) and pads the file with
 # zeros to align the signature; removing the signature keeps both. All else is the same.
 pe_bytes() { # file: its bytes without the PE checksum and without trailing zeros
-    perl -0777 -ne 'my $pe = unpack "V", substr $_, 0x3c, 4; substr($_, $pe + 0x58, 4) = "\0" x 4;
-                    s/\0+\z//; print' "$1"
+    # perl -n only warns of a file it cannot open; this fails, as on a file too short for a PE.
+    perl -0777 -e 'open my $f, "<:raw", $ARGV[0] or die "$ARGV[0]: $!\n"; local $_ = <$f>;
+                   my $pe = length > 0x40 ? unpack "V", substr $_, 0x3c, 4 : 0;
+                   $pe && length >= $pe + 0x5c or die "$ARGV[0]: not a PE file\n";
+                   substr($_, $pe + 0x58, 4) = "\0" x 4; s/\0+\z//; print' "$1"
 }
 osslsigncode remove-signature -in "$tmp/signed-setup/uninstall.exe" -out "$tmp/removed-uninstall.exe" >/dev/null
-cmp <(pe_bytes "$tmp/removed-uninstall.exe") <(pe_bytes "$tmp/unsigned-setup/uninstall.exe")
+# Into files, not process substitutions: errexit then sees either side fail.
+pe_bytes "$tmp/removed-uninstall.exe" >"$tmp/removed-uninstall.bytes"
+pe_bytes "$tmp/unsigned-setup/uninstall.exe" >"$tmp/unsigned-uninstall.bytes"
+cmp "$tmp/removed-uninstall.bytes" "$tmp/unsigned-uninstall.bytes"
 echo "uninstall.exe with its signature removed: the unsigned release's bytes, but for the PE checksum and padding"

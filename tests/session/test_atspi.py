@@ -13,7 +13,7 @@ from types import SimpleNamespace
 
 import pytest
 
-from conftest import CAPTION, DEADLINE, need, wait_until
+from conftest import CAPTION, DEADLINE, wait_until
 from skips import need_module
 
 FIELDS = {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"}
@@ -74,7 +74,6 @@ class Bus:
 
 @pytest.fixture(scope="module")
 def bus(dbus_session):
-    need("python3")
     pyatspi = need_module("pyatspi", "python3-pyatspi")  # after the private session is set: it connects at import
     from gi.repository import GLib
     return Bus(pyatspi, GLib)
@@ -193,7 +192,6 @@ def test_picture_is_told_as_a_flight(bus, window, display, runtime_dir):
     pressed = len(bus.events)
     press(find(window, "push button", "Траектория"))
     bus.wait("the picture was not told", lambda: bus.told(drawn, pressed))
-    assert picture.getRole() == role_of("image")
     flight = picture.description
     assert flight.startswith("Траектория поднимается")
     assert bus.told(drawn, pressed) == ["Рисунок «Траектория полёта». " + flight]

@@ -18,7 +18,7 @@ from types import SimpleNamespace
 
 import pytest
 
-from conftest import CAPTION, DEADLINE, need, stop, wait_until
+from conftest import CAPTION, DEADLINE, launch, need, stop, wait_until
 
 REPORT = ('"abc" is an invalid float.\n\nPress OK to ignore and risk data corruption.\n'
           'Press Cancel to kill the program.')
@@ -72,10 +72,8 @@ class Held(tuple):
 OPENED = [by_orca("Бросание мяча в стенку frame.", "Бросание мяча в стенку frame"), "V0, м/с text.",
           "Начальная скорость мяча."]
 STEPS = [
-    # An Orca that finds the window active as it looks at the new program presents it, and
-    # then the window's title again if the window's activation reaches it only after that
-    # (on a loaded machine).
-    ("the window opens on V0", [], Either(OPENED, OPENED + OPENED[:1])),
+    # Orca already listens as the window opens (the program fixture waits for it).
+    ("the window opens on V0", [], OPENED),
     ("Tab onto A, empty", ["Tab"], ["A, град text.", "Угол броска к горизонту."]),
     ("shift+Tab onto V0, empty", ["shift+Tab"], ["V0, м/с text.", "Начальная скорость мяча."]),
     ("20, Tab onto A, empty", ["2", "0", "Tab"], ["A, град text.", "Угол броска к горизонту."]),
@@ -273,6 +271,16 @@ def orca(display, dbus_session, runtime_dir):
         stop(process)
         pytest.fail("Orca is installed but did not start: " + out.read_text(errors="replace"))
     yield SimpleNamespace(process=process, log=str(log), env=env)
+    stop(process)
+
+
+@pytest.fixture(scope="module")
+def program(request, orca, display, dbus_session, runtime_dir):
+    """The program on the display, with its accessibility always on, started once Orca
+    listens (the session's own program would be started before the module's Orca)."""
+    process = launch([request.config.getoption("--program")], runtime_dir / "program.log", LC_ALL="C.UTF-8",
+                     QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **display["env"])
+    yield process
     stop(process)
 
 

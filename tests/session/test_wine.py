@@ -21,6 +21,8 @@ from wine_fixtures import (THROW, option_file, read_caption, render_reference, r
 WINDRES = "x86_64-w64-mingw32-windres"
 # What the exercise shows for the throw the cases make, under the Russian regional setting.
 THROW_L, THROW_VERDICT = "7,921", "перелет"
+# A distance with the decimal comma, and L for it (the verdict as for THROW).
+DECIMAL_THROW, DECIMAL_L = ("20", "45", "30,5", "3"), "7,679"
 # The ids of the Windows versions the program and the installer declare (Microsoft's
 # manifest GUIDs): Windows 10 and 11, 8.1, 8, 7.
 SUPPORTED_OS = ("8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a", "1f676c76-80e1-4239-95bb-83d0f6d0da78",
@@ -62,15 +64,13 @@ def test_picture(start_app, reference, tmp_path, work):
 def test_decimal_ru(start_app, exe, reference, tmp_path, work):
     """The Russian regional setting (decimal comma): "30,5" is a number, as under Linux in
     a Russian locale."""
-    values = ("20", "45", "30,5", "3")
-    picture, window = render_reference(reference, tmp_path, values)
+    picture, window = render_reference(reference, tmp_path, DECIMAL_THROW)
     app = start_app()
-    app.throw(values)
+    app.throw(DECIMAL_THROW)
     # The picture drawn: both presses were handled, and a report would have come first.
-    shot = wait_picture(app, picture, tmp_path, work, " ".join(values))
+    shot = wait_picture(app, picture, tmp_path, work, " ".join(DECIMAL_THROW))
     assert window_titled(exe.stem) is None, '"30,5" was rejected under the Russian regional setting'
-    expect_captions(shot, window, app.layout, tmp_path, " ".join(values),
-                    read_caption(window, app.layout, "Label10", tmp_path), THROW_VERDICT)
+    expect_captions(shot, window, app.layout, tmp_path, " ".join(DECIMAL_THROW), DECIMAL_L, THROW_VERDICT)
 
 
 def test_decimal_en(wine, start_app, exe):
@@ -78,7 +78,7 @@ def test_decimal_en(wine, start_app, exe):
     the program goes on after OK."""
     wine.regional(".", ",")
     app = start_app()
-    app.throw(("20", "45", "30,5", "3"), plot=False)
+    app.throw(DECIMAL_THROW, plot=False)
     wait_report(exe.stem)
     xdotool("key", "Return")
     wait_report_gone(exe.stem)
@@ -203,7 +203,6 @@ def test_manifest(exe, setup_exe):
 def test_zip(request, exe, tmp_path):
     """The zip holds the tested program, and a README.txt of its own for Windows users
     (CRLF, a byte-order mark, short lines, the zip's files)."""
-    need("cmake")
     run(["cmake", "-E", "tar", "xf", option_file(request.config, "--zip")], cwd=tmp_path)
     (folder,) = [d for d in tmp_path.iterdir() if d.is_dir()]
     assert (folder / "ballthrow.exe").read_bytes() == exe.read_bytes(), "the zip's ballthrow.exe is not the program tested here"

@@ -18,3 +18,10 @@ if(BALLTHROW_LONG_DOUBLE_IS_X87 AND NOT BALLTHROW_PORTABLE_EXTENDED)
              COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:core_cases>
                      "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -P ${CMAKE_CURRENT_LIST_DIR}/same_lines.cmake)
 endif()
+
+# The page's core (emscripten) as the page loads it, under node, code from strings refused.
+if(TARGET ballthrow_web)
+    add_test(NAME web_module
+             COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --disallow-code-generation-from-strings
+                     ${CMAKE_CURRENT_LIST_DIR}/web_module.js $<TARGET_FILE:ballthrow_web>)
+endif()
