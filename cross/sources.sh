@@ -62,6 +62,41 @@ pinned_root_options() { # packages...
     [[ "$*" != *=* ]] || pinned_options=(--aptopt='APT::Get::Allow-Downgrades "true";')
 }
 
+# Sets `unheld` to those of PINS (package[:arch]=version) that the Debian archive of SOURCES
+# (one-line apt sources) does not hold for the ARCHITECTURES (comma-separated, the native
+# one first, as a .buildinfo names them: pkg:arm64 for a foreign one's): a root made
+# with them would stop at the first (mmdebstrap: "Version ... was not found"). Only the
+# archive counts, not what is installed here. Its indexes are kept in the cache, keyed by
+# SOURCES and ARCHITECTURES, and brought up to date each time; WHAT names the root in a
+# skip, when they cannot be fetched.
+unheld_pins() { # what sources architectures pins...
+    local what=$1 sources=$2 architectures=$3 apt key rc=0 p
+    shift 3
+    unheld=()
+    key=$(printf '%s\n' "$sources" "$architectures" | sha256sum | cut -c1-12)
+    apt=$cache/apt-pins/$key
+    lock "$apt.lock" "the archive's indexes for $what"
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
+    printf '%s\n' "$sources" >"$apt/sources.list"
+    : >"$apt/status"
+    local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+                -o "Dir::State::Lists=$apt/lists" -o "Dir::State::status=$apt/status" -o "Dir::Cache=$apt/cache"
+                -o "APT::Architecture=${architectures%%,*}" -o "APT::Architectures=$architectures"
+                -o APT::Sandbox::User=root)
+    apt-get "${opts[@]}" update -qq >&2 || rc=$?
+    [ "$rc" = 0 ] || skip "$what: the archive's indexes cannot be fetched (apt-get update: exit $rc)"
+    # madison: "name[:arch] | version | where", a line for each version held, the name as
+    # it was asked for.
+    local names=() held
+    for p in "$@"; do names+=("${p%%=*}"); done
+    held=$(apt-cache "${opts[@]}" madison "${names[@]}" 2>/dev/null |
+        awk -F'|' '{ gsub(/ /, "", $1); gsub(/ /, "", $2); print $1 "=" $2 }' | sort -u)
+    unlock "$apt.lock"
+    for p in "$@"; do
+        grep -qxF "$p" <<<"$held" || unheld+=("$p")
+    done
+}
+
 # The machine's own Debian archive as one-line apt sources of TYPE (deb or deb-src): every
 # suite and component apt has fetched indexes for from Debian (the release, -updates,
 # -security), as apt itself reads the sources (either format); other repositories left

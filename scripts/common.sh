@@ -11,15 +11,21 @@ step() { printf '\n==> %s\n' "$*"; }
 # environment: faketime's variables in `faketime_env`, and the shared memory that holds the
 # time it counts from bound at its place in ROOT. The library they preload is the root's
 # own (its packages include libfaketime), built for the root's C library, which may be older
-# than this machine's. Fails unless the root's clock then reads as faked as this one's.
+# than this machine's. Only the clock is shifted there, never a file's times (NO_FAKE_STAT):
+# libraries differ in which of the stat calls they shift (Debian 13's shifts statx and fstat,
+# Debian 12's fstat but not statx), and a tool that copies the times it read (tar, cp -p) would
+# write them back shifted, a file then newer than those made after it (ninja's manifest
+# stays dirty for ever). Fails unless the root's clock then reads as faked as this one's,
+# and a file's time there as the file system has it.
 # Nothing where faketime is not in use.
 faketime_into() { # root
     faketime_env=()
     [ -n "${FAKETIME:-}" ] || return 0
     local v here there
-    for v in LD_PRELOAD NO_FAKE_STAT "${!FAKETIME@}"; do
+    for v in LD_PRELOAD "${!FAKETIME@}"; do
         [ -z "${!v:-}" ] || faketime_env+=("$v=${!v}")
     done
+    faketime_env+=(NO_FAKE_STAT=1)
     mkdir -p "$1/dev/shm"
     mount --bind /dev/shm "$1/dev/shm"
     here=$(date +%s)
@@ -27,6 +33,10 @@ faketime_into() { # root
         { echo "faketime: its library does not run in $1" >&2; return 1; }
     [ "$((there - here))" -lt 60 ] && [ "$((here - there))" -lt 60 ] ||
         { echo "faketime: the clock in $1 reads $there, this machine's faked one $here" >&2; return 1; }
+    here=$(env -u LD_PRELOAD stat -c %Y "$1/usr/bin/env")
+    there=$(chroot "$1" env -i "${faketime_env[@]}" stat -c %Y /usr/bin/env)
+    [ "$there" = "$here" ] ||
+        { echo "faketime: a file's time in $1 reads $there, the file system's $here" >&2; return 1; }
 }
 
 # Roots entered with chroot are mounted in a mount namespace of their own where one can be

@@ -77,4 +77,6 @@ foreach(part source,amd64 windows arm64 armhf web)
     leg(${name} release 7200 LOCK release COMMAND bash tests/release/reproducible.sh ${part})
 endforeach()
 set_tests_properties(release_windows PROPERTIES FIXTURES_SETUP windows_release)
+# A rebuild stops before it builds, naming each recorded version the archive no longer holds.
+leg(release_rebuild_held release 600 COMMAND bash tests/release/rebuild_held.sh)
 leg(release_signed release 3600 NEEDS windows_release LOCK release COMMAND bash tests/release/reproducible.sh signed)

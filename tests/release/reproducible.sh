@@ -126,7 +126,7 @@ check_buildinfo() {
 # built in a Debian 13 root too (its overlay outside the work tree), which mounts /proc.
 # The builds inside those roots are shifted in time as well: faketime's variables and shared
 # memory are carried into them, where their own library reads them (faketime_into,
-# scripts/common.sh).
+# scripts/common.sh); there as here only the clock is shifted, not the files' times.
 windows_vary=()
 [ "$part" != windows ] || [ -z "$windows_root" ] || windows_vary=(--vary=-domain_host)
 case "$part" in
