@@ -1,0 +1,28 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The page in real browsers (Chromium and Firefox, driven by puppeteer-core): each case of
+# test_page.py a test of its own, by the name cases.py gives it. The page's module is the
+# emscripten build's ballthrow.js; the cases that need it skip where it is not built.
+set(web ${CMAKE_CURRENT_LIST_DIR})
+set(BALLTHROW_WEB_MODULE "${PROJECT_SOURCE_DIR}/build/web/site/ballthrow.js" CACHE FILEPATH
+    "The web module (ballthrow.js) the page's tests load")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web}/test_page.py)
+execute_process(COMMAND /usr/bin/python3 ${web}/cases.py --list OUTPUT_VARIABLE web_cases
+                ERROR_VARIABLE web_errors RESULT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(listed EQUAL 77)
+    add_test(NAME web COMMAND /usr/bin/python3 ${web}/cases.py --list)
+    set_tests_properties(web PROPERTIES SKIP_RETURN_CODE 77)
+    set(web_cases "")
+elseif(NOT listed EQUAL 0)
+    message(FATAL_ERROR "cases.py --list: ${listed}\n${web_cases}${web_errors}")
+endif()
+string(REPLACE "\n" ";" web_cases "${web_cases}")
+foreach(case IN LISTS web_cases)
+    string(REGEX REPLACE " .*" "" name "${case}")
+    string(REGEX REPLACE "^[^ ]* " "" node "${case}")
+    add_test(NAME ${name}
+             COMMAND /usr/bin/python3 ${web}/cases.py ${node} ${PROJECT_SOURCE_DIR}/web
+                     ${PROJECT_SOURCE_DIR}/src/unit1/unit1.ui ${BALLTHROW_WEB_MODULE}
+                     $<TARGET_FILE:realwindow_reference> ${CMAKE_CURRENT_BINARY_DIR}/web/${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+endforeach()
