@@ -62,24 +62,30 @@ void BM_DisplayRule(benchmark::State &state)
 BENCHMARK(BM_DisplayRule);
 
 // One picture drawn over and over on the same canvas.
-template <class Canvas, auto draw>
-void drawOver(benchmark::State &state)
+template <class Picture, class Canvas, auto draw>
+void drawOver(benchmark::State &state, Picture picture)
 {
-    QImage picture(400, 200, QImage::Format_RGB32);
-    picture.fill(lcl::clWhite);
-    Canvas canvas(picture, QFont());
+    Canvas canvas(picture);
     for (auto _ : state) {
         draw(canvas, 20, 45, 30, 3);
         benchmark::ClobberMemory();
     }
 }
 
-void BM_Plot(benchmark::State &state) { drawOver<lcl::TCanvas, plot::drawThrow>(state); }
+void BM_Plot(benchmark::State &state)
+{
+    drawOver<raster::Picture, lcl::TCanvas, plot::drawThrow>(state, raster::Picture(400, 200));
+}
 BENCHMARK(BM_Plot);
 
 // The same picture rendered plainly from its rules (tests/reference/plain_picture.h: each
-// label painted with a QPainter of its own), measured in the same run for the ratio.
-void BM_PlotPlain(benchmark::State &state) { drawOver<plain::Canvas, plain::drawThrow>(state); }
+// line tested pixel by pixel over its bounding box), measured in the same run for the ratio.
+void BM_PlotPlain(benchmark::State &state)
+{
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(lcl::clWhite);
+    drawOver<QImage &, plain::Canvas, plain::drawThrow>(state, picture);
+}
 BENCHMARK(BM_PlotPlain);
 
 // The floor of any plot: filling the picture once.

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "press/press.h"
+
 #include "accessibility.h"
 #include "arithmetic/error.h"
 #include "errorreport.h"
@@ -175,19 +177,7 @@ void TApplication::Dispatch(const std::function<void()> &handler) noexcept
 
 QString TApplication::reportText(const std::string &message)
 {
-    QString text = QString::fromStdString(message);
-    if (!text.isEmpty() && !text.endsWith(u'.'))
-        text += u'.';
-    // A typed control character would show as nothing, or cut the text short (NUL): each
-    // one but tab and the line breaks shows as its Unicode picture, U+2400 for NUL.
-    for (QChar &c : text) {
-        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-            c = QChar(char16_t(0x2400 + c.unicode()));
-        else if (c.unicode() == 0x7f)
-            c = QChar(char16_t(0x2421));
-    }
-    return text + QStringLiteral("\n\nPress OK to ignore and risk data corruption."
-                                 "\nPress Cancel to kill the program.");
+    return QString::fromStdString(press::reportText(message));
 }
 
 void TApplication::ShowException(const std::string &message)

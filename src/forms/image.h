@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace lcl {
 
@@ -25,13 +26,14 @@ public:
     // shows once control returns to the event loop.
     TCanvas *Canvas();
 
-    const QImage &Picture() const { return picture_; }
+    // A copy of the picture; a null image before the first request for the canvas.
+    QImage Picture() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage picture_;
+    std::optional<raster::Picture> picture_;
     std::unique_ptr<TCanvas> canvas_;
 };
 

@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "unit1.h"
 
-#include "ballistics/ballistics.h"
 #include "forms/accessibility.h"
 #include "forms/controls.h"
-#include "numtext/numtext.h"
 #include "forms/placement.h"
-#include "plot/plot.h"
+#include "press/press.h"
+
+#include <string>
 
 TForm1 *Form1 = nullptr;
 double V0 = 0, A = 0, S = 0, H = 0;
@@ -17,27 +17,14 @@ namespace {
 // Where the window's frame opens (its top-left corner, on the screen).
 constexpr QPoint storedPosition(1, 538);
 
-QString verdictText(ballistics::Verdict verdict)
-{
-    switch (verdict) {
-    case ballistics::Verdict::Short: return QStringLiteral("недолет");
-    case ballistics::Verdict::Over: return QStringLiteral("перелет");
-    case ballistics::Verdict::Hit: break;
-    }
-    return QStringLiteral("попадание");
-}
-
 // Each value is stored as soon as it is read, so a bad field leaves the ones before it new
 // and itself and the ones after it as the previous press left them.
 void readShot(const TForm1 &form)
 {
-    const auto read = [](const QLineEdit *edit) {
-        return numtext::strToFloat(edit->text().toStdString(), lcl::Application->UserSeparators());
-    };
-    V0 = read(form.Edit1);
-    A = read(form.Edit2);
-    S = read(form.Edit3);
-    H = read(form.Edit4);
+    const std::string texts[] = {form.Edit1->text().toStdString(), form.Edit2->text().toStdString(),
+                                 form.Edit3->text().toStdString(), form.Edit4->text().toStdString()};
+    press::readShot({texts[0], texts[1], texts[2], texts[3]}, lcl::Application->UserSeparators(),
+                    {&V0, &A, &S, &H});
 }
 
 } // namespace
@@ -89,10 +76,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 void TForm1::Button1Click(QObject *)
 {
     readShot(*this);
-    const double L = ballistics::heightAtWall(V0, A, S);
-    const std::string caption = numtext::floatToStr(L, lcl::Application->UserSeparators());
-    lcl::setCaption(Label10, QString::fromStdString(caption));
-    lcl::setCaption(Label12, verdictText(ballistics::verdict(L, H)));
+    const press::Captions captions = press::throwCaptions(V0, A, S, H, lcl::Application->UserSeparators());
+    lcl::setCaption(Label10, QString::fromStdString(captions.L));
+    lcl::setCaption(Label12, QString::fromStdString(captions.verdict));
     results_->Renewed();
     status_->SetPanelText(0, results_->accessibleName());
 }
@@ -101,9 +87,8 @@ void TForm1::Button2Click(QObject *)
 {
     readShot(*this);
     lcl::setBrushColor(this, lcl::clWhite);
-    const plot::Drawing drawn = plot::drawThrow(*Image1->Canvas(), V0, A, S, H);
-    const char32_t decimal = lcl::Application->UserSeparators().decimal;
-    const QString described = plot::describe(drawn, QString::fromUcs4(&decimal, 1));
+    const QString described = QString::fromStdString(
+        press::plotThrow(*Image1->Canvas(), V0, A, S, H, lcl::Application->UserSeparators()));
     Image1->setAccessibleDescription(described);
     drawn_->Renewed(described);
     status_->SetPanelText(1, drawn_->told());

@@ -4,25 +4,26 @@
 // product's canvas, plot or geometry: the numbers (400 x 200 pixels, the throwing point at
 // column 5 on row 180, 10 pixels a metre, 30 for the wall's height, a tick every 50
 // pixels), the rounding of a length to a pixel and the 32-bit coordinates are worked out
-// here again. Only the positions in metres are the product's (ballistics::flight, checked
-// on its own). The tests compare the product's picture with this one pixel for pixel
+// here again. Only the positions in metres (ballistics::flight, checked on its own) and the
+// labels' glyphs (raster/font.h) are the product's. The tests compare the product's picture with this one pixel for pixel
 // (tst_differential_canvas) and the benchmarks measure against it (bench/).
 //
-// Written for plainness, not speed: a rectangle fills its inside twice, a label paints
-// with a QPainter of its own, and a line tests each pixel of its bounding box against the
+// Written for plainness, not speed: a rectangle fills its inside twice, a label sets its
+// glyphs' pixels one by one, and a line tests each pixel of its bounding box against the
 // ideal segment.
 #pragma once
 
 #include "arithmetic/error.h"
 #include "ballistics/ballistics.h"
 
-#include <QFontMetrics>
+#include "raster/font.h"
+
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace plain {
 
@@ -74,10 +75,7 @@ inline std::int32_t coordinate(arithmetic::Extended v)
 
 class Canvas {
 public:
-    Canvas(QImage &image, const QFont &font) : image_(image), font_(font)
-    {
-        font_.setStyleStrategy(QFont::NoAntialias); // a label's pixels are its colour or not
-    }
+    explicit Canvas(QImage &image) : image_(image) {}
 
     QRgb pen = black;
     QRgb brush = white;
@@ -124,17 +122,22 @@ public:
     }
 
     // The text in black on a cell of the brush colour, the text's width by the font's line
-    // height; the pen goes to the cell's top-right corner.
-    void textOut(std::int32_t X, std::int32_t Y, const QString &text)
+    // height; the pen goes to the cell's top-right corner. Each character is a cell of the
+    // font's advance with its glyph's bits in it.
+    void textOut(std::int32_t X, std::int32_t Y, const std::string &text)
     {
-        const QFontMetrics metrics(font_);
-        const int width = metrics.horizontalAdvance(text);
-        fill(X, Y, std::int64_t{X} + width, std::int64_t{Y} + metrics.height(), brush);
-        QPainter painter(&image_);
-        painter.setFont(font_);
-        painter.setPen(QColor::fromRgb(black));
-        painter.drawText(X, Y + metrics.ascent(), text);
-        moveTo(add(X, width), Y);
+        namespace font = raster::font;
+        const std::int64_t width = static_cast<std::int64_t>(text.size()) * font::advance;
+        fill(X, Y, X + width, std::int64_t{Y} + font::lineHeight, brush);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const font::Glyph *glyph = font::glyph(text[i]);
+            for (int y = 0; glyph && y < font::glyphHeight; ++y)
+                for (int x = 0; x < font::glyphWidth; ++x)
+                    if (glyph->rows[y] & (1u << (font::glyphWidth - 1 - x)))
+                        pixel(X + static_cast<std::int64_t>(i) * font::advance + font::glyphLeft + x,
+                              std::int64_t{Y} + font::glyphTop + y, black);
+        }
+        moveTo(wrap(X + width), Y);
     }
 
     void pixel(std::int64_t x, std::int64_t y, QRgb colour)
@@ -155,7 +158,6 @@ private:
     }
 
     QImage &image_;
-    QFont font_;
     std::int32_t x_ = 0, y_ = 0;
 };
 
@@ -179,7 +181,7 @@ inline void drawThrow(Canvas &canvas, double V0, double A, double S, double H)
     const std::int32_t wall = add(5, coordinate(Extended(S) * 10.0));
     canvas.moveTo(wall, 180);
     canvas.lineTo(wall, sub(180, coordinate(Extended(H) * 30.0)));
-    const auto label = [](std::int32_t N) { return QString::number(coordinate(Extended(N) / 10.0)); };
+    const auto label = [](std::int32_t N) { return std::to_string(coordinate(Extended(N) / 10.0)); };
     for (std::int32_t N = 0; N < 400;) {
         N += 50;
         canvas.moveTo(N + 5, 180);

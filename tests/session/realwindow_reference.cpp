@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     QImage picture(400, 200, QImage::Format_RGB32);
     picture.fill(plain::white);
-    plain::Canvas canvas(picture, window->Image1->font());
+    plain::Canvas canvas(picture);
     plain::drawThrow(canvas, V0, A, S, H);
     if (window->Image1->Picture().isNull() || !picture.save(args[1])
         || !window->grab().toImage().save(args[2])) {

@@ -165,6 +165,17 @@ private slots:
         QTest::newRow("thrown backwards")
             << QStringList{"20", "135", "30", "3"}
             << QStringLiteral("Траектория уходит за левый край рисунка на высоте 0.5 м. До стенки траектория не доходит.");
+        // Thrown level, it only falls: no highest point and no landing are told.
+        QTest::newRow("only falls")
+            << QStringList{"10", "0", "30", "3"}
+            << QStringLiteral("Траектория уходит за нижний край рисунка на отметке 6.3 м. До стенки траектория не доходит.");
+        // Row 151 is the wall's top drawn row (its top, row 150, is not drawn).
+        QTest::newRow("through the wall's top drawn row")
+            << QStringList{"10", "50", "6", "1"}
+            << QStringLiteral("Траектория поднимается до 3 м над отметкой 5 м, пересекает стенку на высоте 2.9 м, ниже её верха (3 м), опускается на линию земли на отметке 10 м, уходит за нижний край рисунка на отметке 11.4 м.");
+        QTest::newRow("a wall of height 0 is not drawn")
+            << QStringList{"20", "45", "30", "0"}
+            << QStringLiteral("Траектория поднимается до 10.2 м над отметкой 20.4 м, уходит за правый край рисунка на высоте 1.3 м. Стенки на рисунке не видно.");
     }
     void pictureTold()
     {

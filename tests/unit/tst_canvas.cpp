@@ -2,18 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface: which pixels a line, a rectangle and a text cell cover.
 #include "forms/canvas.h"
+#include "raster/font.h"
 
-#include <QApplication>
-#include <QFontMetrics>
+#include <QPoint>
+#include <QRect>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 using lcl::TCanvas;
 
 namespace {
 
-QList<QPoint> redPixels(const QImage &image)
+QList<QPoint> redPixels(const raster::Picture &image)
 {
     QList<QPoint> points;
     for (int y = 0; y < image.height(); ++y)
@@ -23,12 +27,9 @@ QList<QPoint> redPixels(const QImage &image)
     return points;
 }
 
-QImage blank(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(lcl::clWhite);
-    return image;
-}
+raster::Picture blank(int w, int h) { return raster::Picture(w, h, lcl::clWhite); }
+
+QPoint penPos(const TCanvas &canvas) { return {canvas.PenPos().X, canvas.PenPos().Y}; }
 
 bool less(const QPoint &a, const QPoint &b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); }
 
@@ -43,7 +44,9 @@ private slots:
     void longLinesAreClipped_data();
     void longLinesAreClipped();
     void rectangle();
+    void textOut_data();
     void textOut();
+    void digitsDiffer();
 };
 
 void TestCanvas::lineTo_data()
@@ -82,14 +85,14 @@ void TestCanvas::lineTo()
     QFETCH(QPoint, to);
     QFETCH(QList<QPoint>, pixels);
 
-    QImage image = blank(20, 20);
-    TCanvas canvas(image, QApplication::font());
+    raster::Picture image = blank(20, 20);
+    TCanvas canvas(image);
     canvas.Pen.Color = lcl::clRed;
     canvas.MoveTo(10, 10);
     canvas.LineTo(to.x(), to.y());
     std::sort(pixels.begin(), pixels.end(), less);
     QCOMPARE(redPixels(image), pixels);
-    QCOMPARE(canvas.PenPos(), to);
+    QCOMPARE(penPos(canvas), to);
 }
 
 void TestCanvas::longLinesAreClipped_data()
@@ -126,8 +129,8 @@ void TestCanvas::longLinesAreClipped()
     QFETCH(QPoint, to);
     QFETCH(QList<QPoint>, pixels);
 
-    QImage image = blank(8, 8);
-    TCanvas canvas(image, QApplication::font());
+    raster::Picture image = blank(8, 8);
+    TCanvas canvas(image);
     canvas.Pen.Color = lcl::clRed;
     canvas.MoveTo(from.x(), from.y());
     canvas.LineTo(to.x(), to.y());
@@ -137,49 +140,75 @@ void TestCanvas::longLinesAreClipped()
 
 void TestCanvas::rectangle()
 {
-    QImage image(6, 5, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    TCanvas canvas(image, QApplication::font());
+    constexpr lcl::TColor blue = 0xFF0000FFu;
+    raster::Picture image(6, 5, blue);
+    TCanvas canvas(image);
     canvas.Pen.Color = lcl::clRed;
     canvas.Rectangle(1, 1, 5, 4); // columns 1..4, rows 1..3
     const char *expected[] = {"bbbbbb", "brrrrb", "brwwrb", "brrrrb", "bbbbbb"};
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x) {
             const char c = expected[y][x];
-            const QRgb want = c == 'r' ? lcl::clRed : c == 'w' ? lcl::clWhite : QColor(Qt::blue).rgb();
+            const lcl::TColor want = c == 'r' ? lcl::clRed : c == 'w' ? lcl::clWhite : blue;
             QVERIFY2(image.pixel(x, y) == want, qPrintable(QString("at %1,%2").arg(x).arg(y)));
         }
 }
 
+void TestCanvas::textOut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("digits") << "15";
+    QTest::newRow("minus") << "-20";
+    QTest::newRow("not in the font: blank cells") << "a?";
+}
+
+// The cell in the brush colour and, in it, each character's glyph in black at its place;
+// nothing outside the cell; the pen at the cell's top-right corner.
 void TestCanvas::textOut()
 {
-    QImage image = blank(60, 40);
-    image.fill(lcl::clRed);
-    TCanvas canvas(image, QApplication::font());
-    canvas.TextOut(3, 4, "15");
+    QFETCH(QString, text);
+    const std::string t = text.toStdString();
+    raster::Picture image(60, 40, lcl::clRed);
+    TCanvas canvas(image);
+    canvas.TextOut(3, 4, t);
 
-    const QFontMetrics metrics(canvas.Font());
-    const QRect cell(3, 4, metrics.horizontalAdvance("15"), metrics.height());
-    QCOMPARE(canvas.PenPos(), QPoint(cell.right() + 1, 4));
+    const QRect cell(3, 4, int(t.size()) * raster::font::advance, raster::font::lineHeight);
+    QCOMPARE(penPos(canvas), QPoint(cell.right() + 1, 4));
     int black = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (cell.contains(x, y)) {
-                QVERIFY(p == lcl::clWhite || p == lcl::clBlack); // no smoothing
-                black += p == lcl::clBlack;
-            } else {
+            const lcl::TColor p = image.pixel(x, y);
+            if (!cell.contains(x, y)) {
                 QCOMPARE(p, lcl::clRed);
+                continue;
             }
+            const int at = (x - cell.left()) / raster::font::advance;
+            const int gx = (x - cell.left()) % raster::font::advance - raster::font::glyphLeft;
+            const int gy = y - cell.top() - raster::font::glyphTop;
+            const raster::font::Glyph *g = raster::font::glyph(t[at]);
+            const bool ink = g && gx >= 0 && gx < raster::font::glyphWidth && gy >= 0 &&
+                gy < raster::font::glyphHeight && (g->rows[gy] >> (raster::font::glyphWidth - 1 - gx) & 1u);
+            QVERIFY2(p == (ink ? lcl::clBlack : lcl::clWhite), qPrintable(QString("at %1,%2").arg(x).arg(y)));
+            black += ink;
         }
-    QVERIFY(black > 0);
+    QCOMPARE(black > 0, t != "a?");
 }
 
-int main(int argc, char *argv[])
+// Every digit has ink, inside its glyph's box, and no two digits look alike.
+void TestCanvas::digitsDiffer()
 {
-    QApplication app(argc, argv);
-    TestCanvas tc;
-    return QTest::qExec(&tc, argc, argv);
+    std::vector<std::vector<std::uint8_t>> seen;
+    for (const char c : std::string("0123456789-")) {
+        const raster::font::Glyph *g = raster::font::glyph(c);
+        QVERIFY2(g, &c);
+        std::vector<std::uint8_t> rows(std::begin(g->rows), std::end(g->rows));
+        QVERIFY(std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r != 0; }));
+        QVERIFY(std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r < (1u << raster::font::glyphWidth); }));
+        QVERIFY(std::find(seen.begin(), seen.end(), rows) == seen.end());
+        seen.push_back(rows);
+    }
 }
+
+QTEST_APPLESS_MAIN(TestCanvas)
 
 #include "tst_canvas.moc"

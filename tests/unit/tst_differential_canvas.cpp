@@ -5,31 +5,38 @@
 // every pixel against the ideal segment and whose rounding is its own). Both draw the same
 // random plots and random canvas operations, which must match pixel for pixel, pen
 // position included.
+#include "forms/canvas.h"
 #include "plot/plot.h"
 #include "plain_picture.h"
+#include "raster/font.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 
 
 namespace {
 
 // The same picture, pen and brush on both canvases.
 struct Pair {
-    explicit Pair(const QFont &f) : font(f) { clear(); }
+    Pair() { clear(); }
     void clear()
     {
-        a.fill(lcl::clWhite);
+        a.fill(0, 0, a.width(), a.height(), lcl::clWhite);
         b.fill(lcl::clWhite);
     }
-    QFont font;
-    QImage a{400, 200, QImage::Format_RGB32};
+    bool same() const
+    {
+        return std::equal(a.data(), a.data() + a.width() * a.height(), reinterpret_cast<const QRgb *>(b.constBits()));
+    }
+    bool samePen() const { return product.PenPos() == raster::Point{plain.penPosition().x(), plain.penPosition().y()}; }
+    raster::Picture a{400, 200};
     QImage b{400, 200, QImage::Format_RGB32};
-    lcl::TCanvas product{a, font};
-    plain::Canvas plain{b, font};
+    lcl::TCanvas product{a};
+    plain::Canvas plain{b};
 };
 
 class Random {
@@ -48,9 +55,9 @@ public:
         default: return integer(-50, 450);
         }
     }
-    QString text()
+    std::string text()
     {
-        static const QString samples[] = {"5", "10", "35", "-20", "0", "1234567890", "Wj|", "j\u0192f", "Бросок", "Траектория", "", " ", "%@&"};
+        static const std::string samples[] = {"5", "10", "35", "-20", "0", "1234567890", "Wj|", "j\u0192f", "Бросок", "Траектория", "", " ", "%@&"};
         return samples[integer(0, std::size(samples) - 1)];
     }
     lcl::TColor colour() { return 0xFF000000u | static_cast<lcl::TColor>(integer(0, 0xFFFFFF)); }
@@ -81,30 +88,11 @@ class TestCanvasDifferential : public QObject {
     Q_OBJECT
 
 private slots:
-    void plots_data()
-    {
-        QTest::addColumn<QString>("family");
-        QTest::newRow("default font") << QString();
-        QTest::newRow("DejaVu Sans 13px") << QStringLiteral("DejaVu Sans");
-        QTest::newRow("DejaVu Serif 9pt") << QStringLiteral("DejaVu Serif");
-        QTest::newRow("italic, glyphs reaching out of their cell") << QStringLiteral("italic");
-    }
-
     // Series of plots on one picture, as presses make them: the frame black at first, then
     // red; shots that fault part-way leave what they drew.
     void plots()
     {
-        QFETCH(QString, family);
-        QFont font;
-        if (family == "DejaVu Sans") {
-            font = QFont(family);
-            font.setPixelSize(13);
-        } else if (family == "italic") {
-            font = QFont("DejaVu Serif", 14, QFont::Bold, true);
-        } else if (!family.isEmpty()) {
-            font = QFont(family, 9);
-        }
-        Pair p(font);
+        Pair p;
         Random r;
         for (int i = 0; i < 600; ++i) {
             if (i % 50 == 0) {
@@ -114,15 +102,15 @@ private slots:
             const double V0 = r.shot(0, 60), A = r.shot(-10, 100), S = r.shot(-5, 50), H = r.shot(-5, 10);
             const bool fault = faults([&] { plot::drawThrow(p.product, V0, A, S, H); });
             QCOMPARE(faults([&] { plain::drawThrow(p.plain, V0, A, S, H); }), fault);
-            QVERIFY2(p.a == p.b, qPrintable(QString("plot %1: V0=%2 A=%3 S=%4 H=%5").arg(i).arg(V0).arg(A).arg(S).arg(H)));
-            QCOMPARE(p.product.PenPos(), p.plain.penPosition());
+            QVERIFY2(p.same(), qPrintable(QString("plot %1: V0=%2 A=%3 S=%4 H=%5").arg(i).arg(V0).arg(A).arg(S).arg(H)));
+            QVERIFY(p.samePen());
         }
     }
 
     // Each drawing operation alone, with any coordinates and colours.
     void operations()
     {
-        Pair p{QFont()};
+        Pair p;
         Random r;
         for (int i = 0; i < 20000; ++i) {
             if (r.coin(0.1)) {
@@ -143,12 +131,9 @@ private slots:
                 break;
             }
             case 1: {
-                // The plain label adds the ascent to Y in int, which would overflow within
-                // a line's height of the largest coordinate: stay clear of that there.
-                const QString t = r.text();
-                const std::int32_t ty = std::min(y, INT32_MAX - 1000);
-                p.product.TextOut(x, ty, t);
-                p.plain.textOut(x, ty, t);
+                const std::string t = r.text();
+                p.product.TextOut(x, y, t);
+                p.plain.textOut(x, y, t);
                 break;
             }
             case 2:
@@ -159,8 +144,8 @@ private slots:
                 p.product.LineTo(x, y);
                 p.plain.lineTo(x, y);
             }
-            QVERIFY2(p.a == p.b, qPrintable(QString("operation %1").arg(i)));
-            QCOMPARE(p.product.PenPos(), p.plain.penPosition());
+            QVERIFY2(p.same(), qPrintable(QString("operation %1").arg(i)));
+            QVERIFY(p.samePen());
         }
     }
 
@@ -168,18 +153,17 @@ private slots:
     // 32 bits, with no overflow on the way (the sanitizer build checks that).
     void textAtTheLimits()
     {
-        QImage picture(400, 200, QImage::Format_RGB32);
-        picture.fill(lcl::clWhite);
-        const QImage blank = picture;
-        lcl::TCanvas canvas(picture, QFont());
-        const int width = QFontMetrics(canvas.Font()).horizontalAdvance("35");
+        raster::Picture picture(400, 200);
+        const raster::Picture blank = picture;
+        lcl::TCanvas canvas(picture);
+        const std::int32_t width = raster::font::width("35");
         canvas.TextOut(INT32_MAX - 1, INT32_MAX - 1, "35");
-        QCOMPARE(canvas.PenPos(), QPoint(static_cast<std::int32_t>(0x7FFFFFFEu + static_cast<std::uint32_t>(width)), INT32_MAX - 1));
+        QVERIFY((canvas.PenPos() == raster::Point{static_cast<std::int32_t>(0x7FFFFFFEu + static_cast<std::uint32_t>(width)), INT32_MAX - 1}));
         canvas.TextOut(INT32_MIN, INT32_MIN, "35");
-        QCOMPARE(canvas.PenPos(), QPoint(INT32_MIN + width, INT32_MIN));
-        QVERIFY(picture == blank);
+        QVERIFY((canvas.PenPos() == raster::Point{INT32_MIN + width, INT32_MIN}));
+        QVERIFY(std::equal(picture.data(), picture.data() + 400 * 200, blank.data()));
     }
 };
 
-QTEST_MAIN(TestCanvasDifferential)
+QTEST_APPLESS_MAIN(TestCanvasDifferential)
 #include "tst_differential_canvas.moc"

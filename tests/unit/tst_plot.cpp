@@ -5,7 +5,7 @@
 #include "ballistics/ballistics.h"
 #include "geometry/geometry.h"
 
-#include <QFontMetrics>
+#include "raster/font.h"
 
 using namespace Qt::StringLiterals;
 #include <cmath>
@@ -15,15 +15,10 @@ namespace {
 
 bool red(const QImage &p, int x, int y) { return p.pixel(x, y) == lcl::clRed; }
 
-// The font the picture's labels are drawn in: the image's, as its canvas takes it.
-QFont labelFont(const TForm1 &form) { return lcl::TCanvas::TextFont(form.Image1->font()); }
+// The labels' cells, in the picture's own font.
+int labelWidth(const TForm1 &, const QString &text) { return raster::font::width(text.toStdString()); }
 
-int labelWidth(const TForm1 &form, const QString &text)
-{
-    return QFontMetrics(labelFont(form)).horizontalAdvance(text);
-}
-
-int labelHeight(const TForm1 &form) { return QFontMetrics(labelFont(form)).height(); }
+int labelHeight(const TForm1 &) { return raster::font::lineHeight; }
 
 } // namespace
 
@@ -45,7 +40,7 @@ private slots:
     void windowTurnsWhite();
     void badFieldChangesNothing();
     void coordinateFaultKeepsWhatWasDrawn();
-    void labelsInTheImagesFont();
+    void noPictureBeforeTheFirstPlot();
 };
 
 void TestPlot::frameTakesThePreviousPen()
@@ -309,18 +304,14 @@ void TestPlot::coordinateFaultKeepsWhatWasDrawn()
     QCOMPARE(w->Label10->text(), u"Label10"_s);
 }
 
-// Before the first plot there is no picture; the labels are drawn in the image's font,
-// unsmoothed.
-void TestPlot::labelsInTheImagesFont()
+// Before the first plot there is no picture; the first one makes it the image's size.
+void TestPlot::noPictureBeforeTheFirstPlot()
 {
     Window w;
     QVERIFY(w->Image1->Picture().isNull());
     w.type("1", "45", "0", "0");
     Window::click(w->Button2);
-    const QFont font = w->Image1->Canvas()->Font();
-    QCOMPARE(font, labelFont(*w));
-    QCOMPARE(font.family(), w->Image1->font().family());
-    QVERIFY(font.styleStrategy() & QFont::NoAntialias);
+    QCOMPARE(w->Image1->Picture().size(), w->Image1->size());
 }
 
 BALLTHROW_TEST_MAIN(TestPlot)
