@@ -14,7 +14,9 @@ option(BALLTHROW_HARDENING "Build the program with the hardening flags" ON)
 
 set(BALLTHROW_HARDENING_COMPILE_OPTIONS)
 set(BALLTHROW_HARDENING_LINK_OPTIONS)
-if(BALLTHROW_HARDENING AND UNIX AND NOT APPLE)
+# Not for WebAssembly: its return addresses live outside the memory a program can write,
+# the stack protector's guard is not in emscripten's C library, and there is no ELF to relocate.
+if(BALLTHROW_HARDENING AND UNIX AND NOT APPLE AND NOT EMSCRIPTEN)
     check_pie_supported(LANGUAGES CXX)
     # Each flag where the compiler takes it for this target: -fcf-protection on x86,
     # -mbranch-protection on arm64. -Werror, as clang only warns of a flag that does not

@@ -168,6 +168,11 @@ FUZZ_PACKAGES=(clang libclang-rt-dev libre2-dev)
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build
     qt6-base-dev libgmp-dev libmpfr-dev gcc libc6-dev make m4 dpkg-dev xz-utils nsis zip)
 
+# What the WebAssembly builds need (cross/run wasm, scripts/web, the release's web zip):
+# Debian's emscripten and node to run its programs, GMP's and MPFR's versions (their
+# sources are fetched at those versions) and what their builds run; python3 serves the page.
+WASM_PACKAGES=(emscripten nodejs cmake make libgmp-dev libmpfr-dev m4 dpkg-dev xz-utils python3)
+
 # What the whole suite needs besides the build (./test installs them; the other Debian
 # release's root is made with them).
 # The program as a real window (tests/session/realwindow.py): the X server, input and

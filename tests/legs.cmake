@@ -43,6 +43,9 @@ leg(cross_aarch64 cross 3600 NEEDS x86_table COMMAND bash cross/run aarch64 ${x8
 leg(cross_armhf cross 3600 NEEDS x86_table COMMAND bash cross/run armhf ${x86_table})
 leg(cross_i386 cross 3600 NEEDS x86_table COMMAND bash cross/run i386 ${x86_table})
 leg(cross_windows cross 3600 NEEDS x86_table COMMAND bash cross/run windows ${x86_table})
+# WebAssembly (Debian's emscripten, the software type, 32-bit limbs) under node: the core of
+# the page.
+leg(cross_wasm cross 3600 NEEDS x86_table COMMAND bash cross/run wasm ${x86_table})
 
 # The whole program for Windows, on Debian 13's Qt: built once (on Debian 12 in a Debian 13
 # root, and the static Qt too, unless cached-only), then

@@ -6,6 +6,7 @@
 // be written exactly on every platform.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace arithmetic {
@@ -16,5 +17,16 @@ struct ExtendedBits {
 
     friend constexpr bool operator==(ExtendedBits, ExtendedBits) noexcept = default;
 };
+
+// std::bit_cast where the C++ library has it; else the compiler's builtin, which GCC and
+// Clang have had longer (emscripten 3.1.6's libc++ has no std::bit_cast yet).
+template <class To, class From>
+constexpr To bitCast(const From &from) noexcept {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
 
 } // namespace arithmetic

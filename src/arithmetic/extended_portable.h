@@ -10,7 +10,6 @@
 #include "extended_bits.h"
 #include "extended_interface.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace arithmetic {
@@ -70,7 +69,7 @@ private:
 
     static constexpr ExtendedBits fromDouble(double d) noexcept
     {
-        const std::uint64_t u = std::bit_cast<std::uint64_t>(d);
+        const std::uint64_t u = bitCast<std::uint64_t>(d);
         const auto sign = static_cast<std::uint16_t>((u >> 48) & 0x8000u);
         const auto e = static_cast<int>((u >> 52) & 0x7FF);
         const std::uint64_t f = u & ((std::uint64_t{1} << 52) - 1);

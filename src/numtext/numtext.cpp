@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace numtext {
 
@@ -149,8 +150,15 @@ std::string floatToStr(double value, const Separators &sep)
 
     // The exact decimal value of the double: at most 767 significant digits.
     std::array<char, 800> buf;
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
-                                 std::chars_format::scientific, 766);
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    // libc++ before 14 (emscripten 3.1.6's) has no to_chars for floating point; printf's
+    // digits are exact there too (musl's), and nowhere else is this taken.
+    const int n = std::snprintf(buf.data(), buf.size(), "%.766e", std::fabs(value));
+    const char *const end = buf.data() + n;
+#else
+    const char *const end = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                          std::chars_format::scientific, 766).ptr;
+#endif
     std::string digits;
     digits.reserve(767);
     const char *p = buf.data();
@@ -158,7 +166,7 @@ std::string floatToStr(double value, const Separators &sep)
         if (*p != '.')
             digits += *p;
     int exp10 = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exp10);
+    std::from_chars(p + 1 + (p[1] == '+'), end, exp10);
 
     // 15 significant digits, or 15 places after the point below 1; half away from zero.
     const int keep = exp10 >= 0 ? places : places + 1 + exp10;

@@ -9,10 +9,10 @@
 #include "ballistics/ballistics.h"
 #include "geometry/geometry.h"
 #include "arithmetic/error.h"
+#include "arithmetic/extended_bits.h"
 #include "arithmetic/float_mode.h"
 #include "numtext/numtext.h"
 
-#include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -31,7 +31,7 @@ const Separators point{U'.', U','};
 std::string hex(double d)
 {
     char buf[24];
-    std::snprintf(buf, sizeof buf, "%016" PRIx64, std::bit_cast<std::uint64_t>(d));
+    std::snprintf(buf, sizeof buf, "%016" PRIx64, arithmetic::bitCast<std::uint64_t>(d));
     return buf;
 }
 
