@@ -29,8 +29,15 @@
     return [decimal ? decimal.value.codePointAt(0) : 0x2e, group ? group.value.codePointAt(0) : 0];
   }
 
-  function texts() {
-    return fields.map((field) => field.value);
+  // The fields' texts handed to the core as UTF-8 with their lengths (a pasted text may hold
+  // a NUL), each into the room the core gives it.
+  function giveFields() {
+    const encoder = new TextEncoder();
+    fields.forEach((field, i) => {
+      const bytes = encoder.encode(field.value);
+      const room = core.field(i + 1, bytes.length);
+      core.module.HEAPU8.set(bytes, room);
+    });
   }
 
   // A text a reader says now: emptied first, so that the same text said again is heard.
@@ -89,6 +96,7 @@
 
   function openReport() {
     focusBeforeReport = document.activeElement;
+    $("report-title").textContent = core.text(5);
     $("report-text").textContent = core.text(3);
     report.returnValue = "";
     report.showModal();
@@ -119,7 +127,8 @@
     if (!core) {
       return;
     }
-    if (core.throwBall(...texts()) !== 0) {
+    giveFields();
+    if (core.throwBall() !== 0) {
       openReport();
       return;
     }
@@ -134,7 +143,8 @@
     if (!core) {
       return;
     }
-    const result = core.plot(...texts());
+    giveFields();
+    const result = core.plot();
     if (result === 1) {
       openReport();
       return;
@@ -178,11 +188,11 @@
     return;
   }
   window.createBallthrow().then((module) => {
-    const four = ["string", "string", "string", "string"];
     core = {
       module: module,
-      throwBall: module.cwrap("ballthrow_throw", "number", four),
-      plot: module.cwrap("ballthrow_plot", "number", four),
+      field: module.cwrap("ballthrow_field", "number", ["number", "number"]),
+      throwBall: module.cwrap("ballthrow_throw", "number", []),
+      plot: module.cwrap("ballthrow_plot", "number", []),
       pixels: module.cwrap("ballthrow_pixels", "number", []),
       width: module.cwrap("ballthrow_width", "number", []),
       height: module.cwrap("ballthrow_height", "number", []),

@@ -144,8 +144,13 @@ const commands = {
     await page.waitForFunction(o.js, { timeout: (o.timeout || 60) * 1000, polling: 50 });
     return await page.evaluate(o.js);
   },
+  // A key, or a chord such as "Shift+Tab": the modifiers held while the last key is pressed.
   async press(o) {
-    await page.keyboard.press(o.key);
+    const keys = o.key.split("+");
+    const key = keys.pop();
+    for (const k of keys) await page.keyboard.down(k);
+    await page.keyboard.press(key);
+    for (const k of keys.reverse()) await page.keyboard.up(k);
     return null;
   },
   async type(o) {

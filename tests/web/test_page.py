@@ -238,8 +238,11 @@ def test_the_picture_is_crisp_at_whole_device_pixels(open_page, browser, width, 
     shown_width, shown_height, ratio, rendering, inner = shown
     assert ratio == scale
     assert rendering == "pixelated"
-    per_pixel = shown_width * ratio / 400
-    assert per_pixel == round(per_pixel) >= 1 and shown_height * ratio == 200 * per_pixel
+    # Within half a device pixel: layout keeps sizes in fractions of a CSS pixel, and the
+    # browser paints the canvas on whole device pixels.
+    per_pixel = round(shown_width * ratio / 400)
+    assert per_pixel >= 1
+    assert abs(shown_width * ratio - 400 * per_pixel) < 0.5 and abs(shown_height * ratio - 200 * per_pixel) < 0.5
     assert shown_width <= inner
 
 
