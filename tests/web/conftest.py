@@ -185,13 +185,14 @@ class Browser:
 
 @pytest.fixture
 def open_page(request, node_modules, site, server, tmp_path):
-    """open_page(BROWSER, lang=, scheme=, width=, height=, scale=, mobile=, touch=, file=):
+    """open_page(BROWSER, lang="ru", scheme=, width=, height=, scale=, mobile=, touch=, file=):
     the page in a new browser, its module ready (or its absence shown); closed after the
     test."""
     opened = []
 
     def start(browser, file=False, **options):
         need(BROWSERS[browser])
+        options.setdefault("lang", "ru")  # the exercise's language, unless a case sets another
         driver = Browser(node_modules, tmp_path / ("driver-%d.log" % len(opened)))
         opened.append(driver)
         profile = tmp_path / ("profile-%d" % len(opened))

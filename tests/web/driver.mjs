@@ -38,6 +38,9 @@ async function launch(o) {
   const prefs = {};
   const args = [];
   if (firefox) {
+    // A headless window never has the system's focus: without this, Firefox reports the
+    // document unfocused and a key does not press the focused button.
+    prefs["focusmanager.testmode"] = true;
     if (o.lang) {
       prefs["intl.accept_languages"] = o.lang;
       prefs["intl.locale.requested"] = o.lang;
@@ -135,6 +138,9 @@ const commands = {
   async goto(o) {
     page.home = o.url;
     await page.goto(o.url, { waitUntil: "load" });
+    // The page's window active, as a user's is: Firefox presses no focused button from
+    // the keyboard in a window that is not.
+    await page.bringToFront();
     return page.url();
   },
   async eval(o) {
@@ -147,7 +153,8 @@ const commands = {
   // A key, or a chord such as "Shift+Tab": the modifiers held while the last key is pressed.
   async press(o) {
     const keys = o.key.split("+");
-    const key = keys.pop();
+    let key = keys.pop();
+    if (key === "Space") key = " "; // Chromium's name for it; WebDriver BiDi knows only " "
     for (const k of keys) await page.keyboard.down(k);
     await page.keyboard.press(key);
     for (const k of keys.reverse()) await page.keyboard.up(k);
