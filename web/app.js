@@ -41,10 +41,14 @@
   }
 
   // A text a reader says now: emptied first, so that the same text said again is heard.
+  // The live region keeps one text node and changes its text: readers (Orca) speak a
+  // text inserted into a live region, where some take a new node for static text and say
+  // nothing.
+  const noticeText = notice.appendChild(document.createTextNode(""));
   function announce(text) {
-    notice.textContent = "";
+    noticeText.data = "";
     window.requestAnimationFrame(() => {
-      notice.textContent = text;
+      noticeText.data = text;
     });
   }
 

@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""One case of test_page.py, as CTest runs it: exits 77 with "SKIPPED:" where a tool cannot
+"""One case of test_page.py or test_orca_page.py, as CTest runs it: exits 77 with "SKIPPED:" where a tool cannot
 be had. WORKDIR holds the case's files (the site, the browser's profile and log).
 
     cases.py NAME WEB_FOLDER UNIT1_UI BALLTHROW_JS REFERENCE_TOOL WORKDIR
@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "session"))
 import run  # noqa: E402 (after the lines above: the session room's runner, no compiled module)
 
-TESTS = os.path.join(HERE, "test_page.py")
+TESTS = [os.path.join(HERE, name) for name in ("test_page.py", "test_orca_page.py")]
 
 
 def name_of(item):
@@ -34,7 +34,7 @@ class Cases:
         self.found = []
 
     def pytest_collection_modifyitems(self, items):
-        self.found = [(name_of(item), item.nodeid.split("::", 1)[1]) for item in items]
+        self.found = [(name_of(item), "%s::%s" % (item.path.name, item.nodeid.split("::", 1)[1])) for item in items]
 
 
 def main(arguments):
@@ -42,7 +42,7 @@ def main(arguments):
         run.pytest_or_skip()
         cases = Cases()
         with contextlib.redirect_stdout(io.StringIO()) as said:
-            code = run.main([TESTS, "--collect-only", "--web", "-", "--ui", "-"], plugins=[cases])
+            code = run.main(TESTS + ["--collect-only", "--web", "-", "--ui", "-"], plugins=[cases])
         if code != 0:
             sys.stderr.write(said.getvalue())
             return code
@@ -52,7 +52,7 @@ def main(arguments):
         sys.exit(__doc__.rsplit("\n\n", 1)[1])
     node, web, ui, module, reference, work = arguments
     os.makedirs(os.path.dirname(os.path.abspath(work)), exist_ok=True)  # pytest makes only the last folder
-    return run.main([TESTS + "::" + node, "--web", web, "--ui", ui, "--module", module, "--reference", reference,
+    return run.main([os.path.join(HERE, node), "--web", web, "--ui", ui, "--module", module, "--reference", reference,
                      "--basetemp", work])
 
 

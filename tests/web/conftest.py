@@ -38,6 +38,9 @@ def pytest_addoption(parser):
     parser.addoption("--ui", required=True, help="the desktop form, unit1.ui")
     parser.addoption("--module", help="the built web module, ballthrow.js")
     parser.addoption("--reference", help="the desktop's rendering of a throw (realwindow_reference)")
+    # The session room's display fixtures, which the screen reader's case shares.
+    parser.addoption("--platform", choices=("x11",), default="x11")
+    parser.addoption("--screen", help="the private display's size, WIDTHxHEIGHT")
 
 
 def need(*commands):

@@ -61,7 +61,7 @@ async function launch(o) {
     args,
     extraPrefsFirefox: prefs,
     userDataDir: o.profile,
-    env: Object.assign({}, process.env, o.lang ? { LANG: o.lang + ".UTF-8", LANGUAGE: o.lang } : {}),
+    env: Object.assign({}, process.env, o.lang ? { LANGUAGE: o.lang } : {}, o.env || {}),
   });
   page = (await browser.pages())[0] || (await browser.newPage());
   page.on("dialog", async (d) => {

@@ -6,7 +6,7 @@
 set(web ${CMAKE_CURRENT_LIST_DIR})
 set(BALLTHROW_WEB_MODULE "${PROJECT_SOURCE_DIR}/build/web/site/ballthrow.js" CACHE FILEPATH
     "The web module (ballthrow.js) the page's tests load")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web}/test_page.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web}/test_page.py ${web}/test_orca_page.py)
 execute_process(COMMAND /usr/bin/python3 ${web}/cases.py --list OUTPUT_VARIABLE web_cases
                 ERROR_VARIABLE web_errors RESULT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(listed EQUAL 77)
