@@ -50,7 +50,8 @@ async function launch(o) {
       prefs["layout.css.prefers-color-scheme.content-override"] = o.scheme === "dark" ? 0 : 1;
     }
   } else {
-    args.push("--no-sandbox", "--disable-gpu", "--font-render-hinting=none");
+    // No offer to translate the page, which a reader would read out.
+    args.push("--no-sandbox", "--disable-gpu", "--font-render-hinting=none", "--disable-features=Translate");
     if (o.lang) args.push("--lang=" + o.lang, "--accept-lang=" + o.lang);
     if (o.accessibility) args.push("--force-renderer-accessibility");
   }
