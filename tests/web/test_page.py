@@ -22,6 +22,8 @@ THROWS = [
     pytest.param("fa", ("20", "45", "30", "3"), "7\u066b921", "перелет", id="fa-over"),
     pytest.param("ru", ("20", "45", "30", "9"), "7,921", "попадание", id="ru-hit"),
 ]
+# A phone's screen in CSS pixels.
+PHONE = (360, 640)
 # The shots whose pictures are compared pixel by pixel with the desktop program's.
 SHOTS = [("20", "45", "30", "3"), ("10", "60", "5", "2"), ("25", "30", "60", "1")]
 
@@ -232,7 +234,7 @@ def test_every_pixel_of_the_picture_is_the_desktops(open_page, module, desktop_p
 
 @pytest.mark.parametrize("browser", BOTH)
 @pytest.mark.parametrize("width, height, scale", [(1024, 768, 1), (1024, 768, 2), (1024, 768, 1.5),
-                                                   (360, 640, 2), (360, 640, 3)])
+                                                   PHONE + (2,), PHONE + (3,)])
 def test_the_picture_is_crisp_at_whole_device_pixels(open_page, browser, width, height, scale):
     page = open_page(browser, width=width, height=height, scale=scale)
     shown = page.js("[Image1.getBoundingClientRect().width, Image1.getBoundingClientRect().height, "
@@ -276,12 +278,13 @@ def test_no_request_to_another_address(open_page, module, server, browser):
     page.wait("notice.textContent.startsWith('Рисунок')")
     records = page("records")
     assert records["requests"], "no request was seen: the driver records nothing"
-    assert all(r.startswith(server) for r in records["requests"]), records["requests"]
+    assert all(r.startswith((server, "data:")) for r in records["requests"]), records["requests"]
 
 
 @pytest.mark.parametrize("browser", BOTH)
 def test_a_phone_shows_it_all_in_a_column_and_taps_work(open_page, module, browser):
-    page = open_page(browser, width=360, height=640, scale=2, mobile=True, touch=True)
+    width, height = PHONE
+    page = open_page(browser, width=width, height=height, scale=2, mobile=True, touch=True)
     lang, values, length, verdict = THROWS[0].values
     for field, value in zip(FIELDS, values):
         page("tap", id=field)
@@ -292,10 +295,11 @@ def test_a_phone_shows_it_all_in_a_column_and_taps_work(open_page, module, brows
     page("tap", id="Button2")
     page.wait("notice.textContent.startsWith('Рисунок')")
     page.js("window.scrollTo(0, document.body.scrollHeight)")
-    assert page.js("[document.documentElement.scrollWidth <= innerWidth, document.body.scrollWidth <= innerWidth]") \
-        == [True, True]
+    # Against the phone's width, not innerWidth: a mobile browser zooms out to show a page
+    # wider than the screen, and innerWidth grows with it.
+    assert max(page.js("[document.documentElement.scrollWidth, document.body.scrollWidth]")) <= width
     right = page.js("Math.max(...[...document.querySelectorAll('#client > *')].map((e) => e.getBoundingClientRect().right))")
-    assert right <= page.js("innerWidth")
+    assert right <= width
 
 
 @pytest.mark.parametrize("browser", BOTH)
