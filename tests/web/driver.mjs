@@ -38,9 +38,6 @@ async function launch(o) {
   const prefs = {};
   const args = [];
   if (firefox) {
-    // A headless window never has the system's focus: without this, Firefox reports the
-    // document unfocused and a key does not press the focused button.
-    prefs["focusmanager.testmode"] = true;
     if (o.lang) {
       prefs["intl.accept_languages"] = o.lang;
       prefs["intl.locale.requested"] = o.lang;
@@ -139,8 +136,7 @@ const commands = {
   async goto(o) {
     page.home = o.url;
     await page.goto(o.url, { waitUntil: "load" });
-    // The page's window active, as a user's is: Firefox presses no focused button from
-    // the keyboard in a window that is not.
+    // The page's window the active one, as a user's is.
     await page.bringToFront();
     return page.url();
   },
