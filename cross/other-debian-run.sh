@@ -7,7 +7,8 @@
 # whose changes go to OUT, so the cache stays as it was made.
 #  - In the build root, with the work tree at /src and OUT/build as its build/, the default
 #    preset is configured, built and its whole suite run by ctest (offscreen, the real window
-#    under Xvfb, Wayland under weston, AT-SPI, Orca), as ./test runs it here.
+#    under Xvfb, Wayland under weston, AT-SPI, Orca), as ./test runs it here, but for the
+#    page's cases in browsers (label web), which each Debian's own ./test runs.
 #  - The Debian 12 package DEB (`build`: made here, by cpack in the build root, which is
 #    Debian 12 then) is installed into the user's root of Debian 13 with apt, as a
 #    user installs it (its dependencies from that root's archive), and started there as a
@@ -72,7 +73,7 @@ suite() {
     echo "== building"
     in_root "$build" sh -c "cd /src && cmake --build --preset default --parallel $BALLTHROW_JOBS"
     echo "== ctest --preset default"
-    in_root "$build" sh -c "cd /src && ctest --preset default --parallel $BALLTHROW_JOBS"
+    in_root "$build" sh -c "cd /src && ctest --preset default --parallel $BALLTHROW_JOBS -LE web"
 }
 set +e
 (set -e; suite)

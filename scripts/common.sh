@@ -271,6 +271,7 @@ TEST_PACKAGES=(
     weston qt6-wayland                      # the program on Wayland, under a headless weston
     dbus-daemon at-spi2-core python3-pyatspi  # ... driven through the accessibility bus
     orca xclip                              # the window with a real screen reader; a text to paste
+    chromium firefox-esr nodejs npm         # the page in real browsers, driven by puppeteer-core
     adwaita-qt6                             # a dark theme, as a desktop sets it
     desktop-file-utils appstream            # validators of the desktop entry and metainfo
     dpkg-dev file                           # cpack -G DEB computes the package's dependencies
