@@ -11,7 +11,7 @@
 // SITE is the built page's folder (scripts/web builds it); CHROMIUM names the browser
 // (default: chromium on PATH).
 import { createServer } from "node:http";
-import { readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { join, extname } from "node:path";
 import { gzipSync } from "node:zlib";
 import { createRequire } from "node:module";
@@ -52,7 +52,9 @@ const home = `http://127.0.0.1:${server.address().port}`;
 
 const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
 if (process.getuid?.() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "chromium", headless: true, args });
+// The browser on PATH, unless CHROMIUM names one.
+const onPath = (name) => process.env.PATH.split(":").map((d) => join(d, name)).find((f) => existsSync(f));
+const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || onPath("chromium"), headless: true, args });
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -118,15 +120,12 @@ const presses = await page.evaluate((count) => {
   fields.forEach((v, i) => (document.getElementById("Edit" + (i + 1)).value = v));
   const idle = document.createElement("button");
   document.body.append(idle);
+  // The mean of COUNT presses in a row: the page's clock is too coarse for one press of a
+  // button that does nothing.
   const time = (button) => {
-    const ms = [];
-    for (let i = 0; i < count; ++i) {
-      const t = performance.now();
-      button.click();
-      ms.push(performance.now() - t);
-    }
-    ms.sort((a, b) => a - b);
-    return ms[Math.floor(ms.length / 2)];
+    const t = performance.now();
+    for (let i = 0; i < count; ++i) button.click();
+    return (performance.now() - t) / count;
   };
   return { nothing: time(idle), throw: time(document.getElementById("Button1")), plot: time(document.getElementById("Button2")) };
 }, 200);
@@ -139,6 +138,7 @@ const raw = sizes.reduce((s, [, f]) => s + f.body.length, 0), gz = sizes.reduce(
 console.log(`| what | page | baseline | ratio |\n|---|---:|---:|---:|`);
 for (const [name, ms, base, bytes] of rows)
   console.log(`| fields usable, cold, ${name} (${(bytes / 1024).toFixed(0)} KiB received) | ${ms.toFixed(0)} ms | ${base.toFixed(0)} ms (blank page) | ${(ms / base).toFixed(1)} |`);
-console.log(`| a press of "Бросок" | ${presses.throw.toFixed(2)} ms | ${presses.nothing.toFixed(3)} ms (a button doing nothing) | ${(presses.throw / Math.max(presses.nothing, 0.001)).toFixed(0)} |`);
-console.log(`| a press of "Траектория" | ${presses.plot.toFixed(2)} ms | ${presses.nothing.toFixed(3)} ms | ${(presses.plot / Math.max(presses.nothing, 0.001)).toFixed(0)} |`);
+console.log(`| a press of "Бросок" (the mean of 200) | ${presses.throw.toFixed(3)} ms | ${presses.nothing.toFixed(4)} ms (a button doing nothing) | ${(presses.throw / presses.nothing).toFixed(0)} |`);
+console.log(`| a press of "Траектория" (the mean of 200) | ${presses.plot.toFixed(3)} ms | ${presses.nothing.toFixed(4)} ms | ${(presses.plot / presses.nothing).toFixed(0)} |`);
+console.log(`| a 60 Hz frame | 16.7 ms | | "Бросок" ${(presses.throw / 16.7).toFixed(3)}, "Траектория" ${(presses.plot / 16.7).toFixed(3)} of it |`);
 console.log(`\nthe page's files: ${(raw / 1024).toFixed(0)} KiB, ${(gz / 1024).toFixed(0)} KiB gzipped at level 9`);
