@@ -125,9 +125,7 @@ def test_enter_and_escape_in_a_field_press_nothing(open_page, module, browser, k
     assert not page.js("document.getElementById('report').open")
 
 
-# Firefox is left out: the Enter or Space that WebDriver BiDi sends reaches the focused
-# button (keydown, keyup) but Firefox 153 does not press it, headless or on a display.
-@pytest.mark.parametrize("browser", ["chromium"])
+@pytest.mark.parametrize("browser", BOTH)
 @pytest.mark.parametrize("key", ["Enter", "Space"])
 def test_a_key_on_a_focused_button_presses_it(open_page, module, browser, key):
     page = open_page(browser)
