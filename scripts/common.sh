@@ -265,13 +265,18 @@ WASM_PACKAGES=(emscripten nodejs cmake make libgmp-dev libmpfr-dev m4 dpkg-dev x
 # screenshots, a window manager that frames it, with a taskbar, and the cases' runner.
 REALWINDOW_PACKAGES=(xvfb xdotool x11-utils imagemagick icewm python3-pytest)
 
+# Debian's npm, unless an npm is there already: a Node.js from elsewhere (NodeSource's, say)
+# brings its own, and its package conflicts with Debian's.
+NPM_PACKAGE=(npm)
+! command -v npm >/dev/null || NPM_PACKAGE=()
+
 TEST_PACKAGES=(
     "${BUILD_PACKAGES[@]}"
     "${REALWINDOW_PACKAGES[@]}"             # the program as a real window
     weston qt6-wayland                      # the program on Wayland, under a headless weston
     dbus-daemon at-spi2-core python3-pyatspi  # ... driven through the accessibility bus
     orca xclip                              # the window with a real screen reader; a text to paste
-    chromium firefox-esr nodejs npm         # the page in real browsers, driven by puppeteer-core
+    chromium firefox-esr nodejs "${NPM_PACKAGE[@]}" # the page in real browsers, driven by puppeteer-core
     adwaita-qt6                             # a dark theme, as a desktop sets it
     desktop-file-utils appstream            # validators of the desktop entry and metainfo
     dpkg-dev file                           # cpack -G DEB computes the package's dependencies

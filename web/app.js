@@ -45,10 +45,14 @@
   // text inserted into a live region, where some take a new node for static text and say
   // nothing.
   const noticeText = notice.appendChild(document.createTextNode(""));
-  function announce(text) {
+  // The text is said once: the notice is emptied and given it in the next frame. The
+  // status bar takes it only in a task after that frame: Orca takes the status bar for a
+  // live region too, and of two equal messages says only the first it is sent.
+  function announce(text, panel) {
     noticeText.data = "";
     window.requestAnimationFrame(() => {
       noticeText.data = text;
+      window.setTimeout(() => setStatus(panel, text), 0);
     });
   }
 
@@ -139,8 +143,7 @@
     $("Label10").textContent = core.text(0);
     $("Label12").textContent = core.text(1);
     const line = resultsLine();
-    announce(line);
-    setStatus(0, line);
+    announce(line, 0);
   }
 
   function plot() {
@@ -162,8 +165,7 @@
     const words = core.text(2);
     $("Image1-description").textContent = words;
     const told = "Рисунок «" + image.getAttribute("aria-label") + "». " + words;
-    announce(told);
-    setStatus(1, told);
+    announce(told, 1);
   }
 
   // Tab goes round the window's controls, as on the desktop: from the last to the first and

@@ -63,11 +63,11 @@ async function launch(o) {
     userDataDir: o.profile,
     env: Object.assign({}, process.env, o.lang ? { LANGUAGE: o.lang } : {}, o.env || {}),
   });
-  // A tab of its own, the one the browser started with closed: in Firefox that first tab
+  // In Firefox a tab of its own, the one the browser started with closed: that first tab
   // takes keys but does not let Enter or Space press a focused button.
   const started = await browser.pages();
-  page = await browser.newPage();
-  for (const other of started) await other.close();
+  page = firefox || !started.length ? await browser.newPage() : started[0];
+  if (firefox) for (const other of started) await other.close();
   page.on("dialog", async (d) => {
     dialogs.push({ type: d.type(), message: d.message() });
     await d.dismiss();

@@ -147,7 +147,7 @@ def test_throw(open_page, module, browser, lang, values, length, verdict):
     throw(page, values)
     assert (page.text("Label10"), page.text("Label12")) == (length, verdict)
     assert page.wait("notice.textContent") == "L= %s м %s" % (length, verdict)
-    assert page.text("status") == "L= %s м %s" % (length, verdict)
+    assert page.wait("document.getElementById('status').textContent") == "L= %s м %s" % (length, verdict)
 
 
 @pytest.mark.parametrize("browser", BOTH)
@@ -346,7 +346,7 @@ def test_a_reader_gets_names_descriptions_and_notices(open_page, module, form):
     assert told == "Рисунок «%s». %s" % (IMAGE_NAME, words) and words
     nodes = ax_nodes(page)
     assert nodes["Image1"]["description"] == words
-    assert page.text("status") == "%s. %s" % (line, told)
+    assert page.wait("document.getElementById('status').textContent.includes('Рисунок') && document.getElementById('status').textContent") == "%s. %s" % (line, told)
 
     throw(page, ("abc",) + values[1:])
     report_open(page)
