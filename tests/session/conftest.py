@@ -73,6 +73,19 @@ def wait_until(what, probe, deadline=DEADLINE):
     pytest.fail(what() if callable(what) else what)
 
 
+def wait_for(check, deadline=DEADLINE):
+    """What CHECK gives once it passes, tried until DEADLINE seconds pass; then CHECK's last
+    failure (its AssertionError) is raised again, so that a case fails with what it last saw."""
+    end = time.monotonic() + deadline
+    while True:
+        try:
+            return check()
+        except AssertionError:
+            if time.monotonic() >= end:
+                raise
+        time.sleep(0.05)
+
+
 def ends_with_us():
     """Run in a child before it starts: it is sent SIGTERM should this process end without
     stopping it (killed outright), so that no display or program outlives a test."""
