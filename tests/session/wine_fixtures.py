@@ -17,6 +17,7 @@ does not boot, or a program that does not start, fails.
 import os
 import re
 import subprocess
+import tempfile
 from pathlib import Path
 
 import pytest
@@ -47,11 +48,20 @@ def option_file(config, name):
 
 
 def run(command, timeout=120, check=True, **kwargs):
-    """COMMAND's output; fails the test when it fails (CHECK) or outlasts TIMEOUT seconds."""
-    try:
-        done = subprocess.run(command, capture_output=True, text=True, timeout=timeout, **kwargs)
-    except subprocess.TimeoutExpired:
-        pytest.fail("%s did not end within %d s" % (" ".join(map(str, command)), timeout))
+    """COMMAND's outcome, once it has ended; fails the test when it fails (CHECK) or outlasts
+    TIMEOUT seconds. Its output is taken in files, not pipes: the programs wine starts for
+    the prefix (services.exe and the rest) inherit them, and a pipe would read to its end
+    only once they have ended with the wine server, so that each command would return
+    while its server shuts down, and the next start against that server dying."""
+    with tempfile.TemporaryFile("w+", errors="replace") as out, \
+            tempfile.TemporaryFile("w+", errors="replace") as err:
+        try:
+            done = subprocess.run(command, stdout=out, stderr=err, timeout=timeout, **kwargs)
+        except subprocess.TimeoutExpired:
+            pytest.fail("%s did not end within %d s" % (" ".join(map(str, command)), timeout))
+        out.seek(0)
+        err.seek(0)
+        done.stdout, done.stderr = out.read(), err.read()
     if check and done.returncode != 0:
         pytest.fail("%s failed (%d): %s%s" % (" ".join(map(str, command)), done.returncode, done.stdout, done.stderr))
     return done
@@ -120,7 +130,10 @@ class Wine:
         run([self.server, "-w"], timeout, env=self.env)
 
     def kill(self):
+        """Ends everything wine runs, and then the server: wineserver -k waits for it only so
+        long, then sends SIGKILL and returns at once; -w waits for it to be gone."""
         subprocess.run([self.server, "-k"], env=self.env, capture_output=True)
+        self.wait()
 
     def boot(self):
         """The prefix, made once (about 15 s)."""
