@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessibility.h"
 
+#include "errorreport.h"
+#include "image.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -27,23 +30,27 @@ public:
     }
 };
 
-// Qt asks with each class name of the object's class chain, the most derived first.
+// Qt asks with each class name of the object's class chain, the most derived first. The
+// names are the classes' own, so that a class renamed keeps its role.
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1String("lcl::TImage"))
+    const auto is = [&className](const QMetaObject &meta) {
+        return className == QLatin1String(meta.className());
+    };
+    if (is(TImage::staticMetaObject))
         return new RoleAccessible(widget, QAccessible::Graphic);
-    if (className == QLatin1String("lcl::ErrorReport"))
+    if (is(ErrorReport::staticMetaObject))
         return new RoleAccessible(widget, QAccessible::AlertMessage);
-    if (className == QLatin1String("lcl::TNotice"))
+    if (is(TNotice::staticMetaObject))
         return new RoleAccessible(widget, QAccessible::Notification);
-    if (className == QLatin1String("lcl::TStatusBar"))
+    if (is(TStatusBar::staticMetaObject))
         return new RoleAccessible(widget, QAccessible::StatusBar);
     // A plain widget made a window (Qt's own windows, dialogs and main windows, have
     // their roles already).
-    if (className == QLatin1String("QWidget") && widget->isWindow())
+    if (is(QWidget::staticMetaObject) && widget->isWindow())
         return new RoleAccessible(widget, QAccessible::Window);
     return nullptr;
 }
@@ -134,28 +141,20 @@ void TNotice::tell()
     // moving is what Orca 43 reads out: its name, then its description.
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    // Windows readers are told of neither: they are sent the text.
-    announce(this, told());
 #endif
 }
 
 // --- Announcements -------------------------------------------------------------------------
-// What Windows readers are sent for a text to be said at once. Qt 6.8 has an announcement
-// event, which its UI Automation bridge raises as a notification. Qt 6.4 has none, and its
-// bridge raises nothing for a notification shown or a name changed; it does raise a UI
-// Automation notification (UiaRaiseNotificationEvent: kind Other, processing
-// ImportantMostRecent, the text as its display string) for a value change whose value is a
-// string, on any object. Narrator and NVDA read a notification from the foreground program.
-// On Linux nothing is sent here: the alert and the notices tell Orca, and Qt warns of a value
-// change on an object without a value.
+// What Windows readers are sent for a text to be said at once: Qt's announcement event, which
+// its UI Automation bridge raises as a notification (UiaRaiseNotificationEvent, kind Other,
+// processing All). Narrator and NVDA read a notification from the foreground program. On
+// Linux nothing is sent here: the alert and the notices tell Orca.
 void announce([[maybe_unused]] QWidget *where, [[maybe_unused]] const QString &text)
 {
 #ifdef Q_OS_WIN
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Before 6.8 Qt's bridge raises nothing a reader says for a notice or the report.
+    static_assert(QT_VERSION >= QT_VERSION_CHECK(6, 8, 0), "the Windows program needs Qt 6.8 or later");
     QAccessibleAnnouncementEvent said(where, text);
-#else
-    QAccessibleValueChangeEvent said(where, text);
-#endif
     QAccessible::updateAccessibility(&said);
 #endif
 }

@@ -121,8 +121,11 @@ Release | RelWithDebInfo | MinSizeRel)
         # start files lack it (Debian 12's do), no program can have it, so it is required
         # only where they have it.
         skip_cf=()
+        # A compiler that cannot find the file prints its bare name.
         start=$("$cxx" -print-file-name=Scrt1.o)
-        readelf -n "$start" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || {
+        [[ $start == /* && -f $start ]] || fail "$cxx finds no Scrt1.o (it answers \"$start\")"
+        notes=$(readelf -n "$start") || fail "readelf cannot read the notes of $start"
+        grep -q 'x86 feature: IBT, SHSTK' <<<"$notes" || {
             skip_cf=(--nocfprotection)
             echo "(control-flow protection not required: $start has no IBT/SHSTK marking)"
         }

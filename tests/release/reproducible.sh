@@ -205,9 +205,15 @@ cmp -s "$tmp/signed-setup/uninstall.exe" "$tmp/unsigned-setup/uninstall.exe" &&
 # Signing sets the uninstaller's PE checksum (makensis leaves it 0) and pads the file with
 # zeros to align the signature; removing the signature keeps both. All else is the same.
 pe_bytes() { # file: its bytes without the PE checksum and without trailing zeros
-    perl -0777 -ne 'my $pe = unpack "V", substr $_, 0x3c, 4; substr($_, $pe + 0x58, 4) = "\0" x 4;
-                    s/\0+\z//; print' "$1"
+    # perl -n only warns of a file it cannot open; this fails, as on a file too short for a PE.
+    perl -0777 -e 'open my $f, "<:raw", $ARGV[0] or die "$ARGV[0]: $!\n"; local $_ = <$f>;
+                   my $pe = length > 0x40 ? unpack "V", substr $_, 0x3c, 4 : 0;
+                   $pe && length >= $pe + 0x5c or die "$ARGV[0]: not a PE file\n";
+                   substr($_, $pe + 0x58, 4) = "\0" x 4; s/\0+\z//; print' "$1"
 }
 osslsigncode remove-signature -in "$tmp/signed-setup/uninstall.exe" -out "$tmp/removed-uninstall.exe" >/dev/null
-cmp <(pe_bytes "$tmp/removed-uninstall.exe") <(pe_bytes "$tmp/unsigned-setup/uninstall.exe")
+# Into files, not process substitutions: errexit then sees either side fail.
+pe_bytes "$tmp/removed-uninstall.exe" >"$tmp/removed-uninstall.bytes"
+pe_bytes "$tmp/unsigned-setup/uninstall.exe" >"$tmp/unsigned-uninstall.bytes"
+cmp "$tmp/removed-uninstall.bytes" "$tmp/unsigned-uninstall.bytes"
 echo "uninstall.exe with its signature removed: the unsigned release's bytes, but for the PE checksum and padding"

@@ -13,7 +13,6 @@ the notifications logged are compared with a table, one row per step.
 
 The log of the whole run is kept as WORKDIR/uia.log.
 """
-import re
 import shutil
 
 import pytest
@@ -27,9 +26,8 @@ FLAGS = ["-std=c11", "-O2", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-stati
 # Each step: its keys, after a click into the first field (Edit1) where it names one, then
 # what a reader is sent, as the stand-in logs it: where the focus is when it comes (the
 # focus does not move for it), the element that raises the notification, the text to be
-# said (\n a line break). Each is of kind Other; its processing is the one the Qt inside
-# the program gives: All (each said in turn) for Qt 6.8's announcements,
-# ImportantMostRecent for the value changes Qt 6.4 is sent instead.
+# said (\n a line break). Each is of kind Other, with the processing of Qt's announcements.
+PROCESSING = "All"  # each said in turn, none dropped for a later one
 STEPS = [
     ("20 45 30 3, Tab, Space on \"Бросок\"", ["20", "45", "30", "3"], ["Tab", "space"],
      "Бросок", "L= 7,921 м перелет", "L= 7,921 м перелет"),
@@ -67,13 +65,6 @@ def standin(wine, tmp_path_factory):
     return out / "uia_client.exe"
 
 
-def qt_processing(exe):
-    """The processing the Qt inside EXE gives its notifications."""
-    found = re.search(rb"Qt (\d+)\.(\d+)[0-9.]* \(", exe.read_bytes())
-    assert found, "%s names no Qt version" % exe
-    return "All" if (int(found[1]), int(found[2])) >= (6, 8) else "ImportantMostRecent"
-
-
 def test_uia(wine, standin, exe, start_app, desktop, work, tmp_path):
     log = tmp_path / "uia.log"
     log.write_text("")
@@ -103,13 +94,13 @@ def test_uia(wine, standin, exe, start_app, desktop, work, tmp_path):
         print("%s: %s" % (step, logged("notification")[-1][4]))
     desktop.report(title)
     desktop.xdotool("key", "Escape")
-    app.wait_exit()
+    rc = app.wait_exit()
+    assert rc == 0, "exit code %d after Escape, not 0" % rc
     shutil.copy(log, work / "uia.log")
 
     # Every notification of the run, in order, as the table has them, and no other; each
     # with the element that last had the focus before it, and no activity id.
-    processing = qt_processing(exe)
-    want = [(focus, element.format(title=title), text, "Other", processing, "")
+    want = [(focus, element.format(title=title), text, "Other", PROCESSING, "")
             for _, _, _, focus, element, text in STEPS]
     got, focus = [], None
     for f in (line.split("\t") + [""] * 6 for line in log.read_text().splitlines()):

@@ -141,6 +141,22 @@ void flight(double V0, double A, const std::string &expected = "")
     }, expected);
 }
 
+// The flight's position at STEP (1 for the first), in metres as its bits, along and up.
+void position(double V0, double A, std::size_t step, const std::string &along = "", const std::string &up = "")
+{
+    char what[112];
+    std::snprintf(what, sizeof what, "position V0=%.17g A=%.17g step %zu", V0, A, step);
+    add(what, [=] {
+        std::size_t n = 0;
+        std::string at = "no such step";
+        ballistics::flight(V0, A, [&](const ballistics::Position &p) {
+            if (++n == step)
+                at = "along " + hex(p.along) + " up " + hex(p.up);
+        });
+        return at;
+    }, along.empty() ? "" : "-> along " + along + " up " + up);
+}
+
 // The wall's column and top row, and a tick label, as the plot computes them.
 void wall(double S, double H, const std::string &expected = "")
 {
@@ -235,11 +251,27 @@ int main(int argc, char **argv)
     hit(33.3, 61.7, 77.7, 10);
 
     flight(20, 45, "-> 1001 points 1:(6,179) 2:(6,179) 3:(7,178) 100:(76,122) 200:(146,88) 500:(359,133) ");
+    // Level at 10 m/s: the columns lie next to half a pixel, and the digest moves when the
+    // positions pass through doubles on their way to the pixels.
+    flight(10, 0, "-> 1001 points 1:(6,180) 2:(6,180) 3:(6,180) 100:(55,192) 200:(105,229) "
+                  "500:(255,487) 1001:(505,1409) #c31e4a78d2c0a1fc");
     flight(15, 30);
     flight(20, 90, "-> 1001 points ");
     flight(1e18, 45, " error: Invalid floating point operation");
     flight(1e-300, 1e-300);
     flight(-20, -45);
+
+    // Level (no sine or cosine in it: its heights are the fall alone) and at 45 degrees.
+    position(10, 0, 1, "3ffa:ccccccccccccce00", "bff2:8094e5d5b24e9dc7");
+    position(10, 0, 2, "3ffb:ccccccccccccce00", "bff4:8094e5d5b24e9dc7");
+    position(10, 0, 100, "4001:a000000000001e00", "bfff:9cf5c28f5c29309f");
+    position(10, 0, 1000, "4004:c7fffffffffc4a00", "c005:f53ffffffff6e621");
+    position(10, 0, 1001, "4004:c8333333332f7c00", "c005:f5bda17b0f61b7e8");
+    position(20, 45, 1, "3ffb:90df84a151570d5b", "3ffb:9081b48a8d5550e4");
+    position(20, 45, 2, "3ffc:90df84a151570d5b", "3ffc:90416a17a27c2995");
+    position(20, 45, 100, "4001:e25d3f3c0f182dfb", "4001:baf1adc834be78bd");
+    position(20, 45, 1000, "4005:8d7a4785896c6231", "c004:cfc519f8f1384a1e");
+    position(20, 45, 1001, "4005:8d9e7f66b1c0b71b", "c004:d077fbef9151d824");
 
     wall(30, 3, "305 90");
     wall(39.45, 1, "400 150");

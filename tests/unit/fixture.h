@@ -35,7 +35,9 @@ public:
     {
         Form1 = form_.get();
         form_->show();
-        (void)QTest::qWaitForWindowExposed(form_.get());
+        // A constructor cannot QVERIFY; the failure is recorded and the test goes on to fail.
+        QTest::qVerify(QTest::qWaitForWindowExposed(form_.get()), "qWaitForWindowExposed(form)",
+                       "the main window was not exposed", __FILE__, __LINE__);
     }
     ~Window() { Form1 = nullptr; }
     TForm1 *operator->() const { return form_.get(); }
@@ -77,7 +79,9 @@ public:
             if (!box)
                 return;
             timer_.stop();
-            (void)QTest::qWaitForWindowExposed(box);
+            // Failed or not, the report is answered below, so that the test does not hang in it.
+            QTest::qVerify(QTest::qWaitForWindowExposed(box), "qWaitForWindowExposed(box)",
+                           "the error report was not exposed", __FILE__, __LINE__);
             seen_.shown = true;
             seen_.title = box->windowTitle();
             seen_.text = reportview::text(*box);

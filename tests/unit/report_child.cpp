@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ballthrow developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts up as the program does, types abc into the first field, presses "Бросок" and
-// answers the error report as argv[1] says: ok, cancel, escape or close. Prints what it
+// answers the error report as argv[1] says: ok, cancel, enter, escape or close. Prints what it
 // saw, so the test can tell an ended program from one still running.
 //   report_child ANSWER [--failing-reports N]   the style fails the next N reports as they
 //                                               are made (a throw from the icon's size, as
@@ -40,6 +40,14 @@ private:
     mutable int failures_;
 };
 
+// A key pressed in a dialog, where the keyboard sends it: to the control with its focus.
+void press(QWidget *dialog, Qt::Key key)
+{
+    QWidget *focus = dialog->focusWidget();
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(focus ? focus : dialog, &event);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -65,7 +73,10 @@ int main(int argc, char *argv[])
             watcher.stop();
             std::printf("plain report: %s\n", qPrintable(plain->text().section('\n', 0, 0)));
             std::fflush(stdout);
-            plain->button(std::strcmp(answer, "ok") ? QMessageBox::Cancel : QMessageBox::Ok)->click();
+            if (!std::strcmp(answer, "enter") || !std::strcmp(answer, "escape"))
+                press(plain, std::strcmp(answer, "enter") ? Qt::Key_Escape : Qt::Key_Return);
+            else
+                plain->button(std::strcmp(answer, "ok") ? QMessageBox::Cancel : QMessageBox::Ok)->click();
             return;
         }
         auto *box = qobject_cast<lcl::ErrorReport *>(QApplication::activeModalWidget());
@@ -77,8 +88,9 @@ int main(int argc, char *argv[])
         if (!std::strcmp(answer, "cancel")) {
             reportview::button(*box, QDialogButtonBox::Cancel)->click();
         } else if (!std::strcmp(answer, "escape")) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(box, &escape);
+            press(box, Qt::Key_Escape);
+        } else if (!std::strcmp(answer, "enter")) {
+            press(box, Qt::Key_Return);
         } else if (!std::strcmp(answer, "close")) {
             box->close();
         } else {

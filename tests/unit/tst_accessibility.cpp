@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QTextEdit>
 
@@ -28,6 +29,25 @@ void press(Qt::Key key)
     QVERIFY(focus);
     QTest::keyClick(focus, key);
 }
+
+// The reasons of the focus events sent to one widget while it lives, in order, as the
+// application sees them, before the widget's own filters.
+class FocusReasons : public QObject {
+public:
+    explicit FocusReasons(QWidget *widget) : widget_(widget) { qApp->installEventFilter(this); }
+    const QList<Qt::FocusReason> &reasons() const { return reasons_; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::FocusIn)
+            reasons_ << static_cast<QFocusEvent *>(event)->reason();
+        return false;
+    }
+
+private:
+    QWidget *widget_;
+    QList<Qt::FocusReason> reasons_;
+};
 
 } // namespace
 
@@ -272,6 +292,49 @@ private slots:
         Window::click(window->Button1);
         QCOMPARE(name(window->Label10), QStringLiteral("7.921"));
         QCOMPARE(name(window->Label12), QStringLiteral("перелет"));
+    }
+
+    // Qt 6.4 tells of a field's caret before its focus when Tab or Shift+Tab enters it, and
+    // Orca 43 then enters the field without a word: an empty field (nothing to select) is
+    // given its focus anew as for any other reason; a field with text keeps Tab's, which
+    // selects the text.
+    void fieldEntered_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<Qt::FocusReason>>("reasons");
+        QTest::newRow("Tab into an empty field")
+            << "Edit3" << false << "" << QList{Qt::TabFocusReason, Qt::OtherFocusReason};
+        QTest::newRow("Shift+Tab into an empty field")
+            << "Button1" << true << "" << QList{Qt::BacktabFocusReason, Qt::OtherFocusReason};
+        QTest::newRow("Tab into a field with text")
+            << "Edit3" << false << "3" << QList{Qt::TabFocusReason};
+        QTest::newRow("Shift+Tab into a field with text")
+            << "Button1" << true << "3" << QList{Qt::BacktabFocusReason};
+    }
+    void fieldEntered()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QSKIP("built with Qt 6.8, whose fields Orca 48 speaks as they are: nothing is changed");
+#endif
+        QFETCH(QString, from);
+        QFETCH(bool, backwards);
+        QFETCH(QString, text);
+        QFETCH(QList<Qt::FocusReason>, reasons);
+        Window window;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        window->Edit4->setText(text);
+        auto *start = window->findChild<QWidget *>(from);
+        QVERIFY(start);
+        start->setFocus();
+        QCOMPARE(QApplication::focusWidget(), start);
+        FocusReasons seen(window->Edit4);
+        QTest::keyClick(start, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), window->Edit4);
+        QCOMPARE(seen.reasons(), reasons);
+        QCOMPARE(window->Edit4->selectedText(), text);
     }
 
     // Tab through the fields typing the values, Space on each focused button, and round

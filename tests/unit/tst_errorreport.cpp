@@ -381,10 +381,13 @@ void TestErrorReport::answers_data()
     const QString plain = u"plain report: \"abc\" is an invalid float."_s;
     QTest::newRow("OK goes on") << "ok" << 0 << report << true << 0;
     QTest::newRow("Cancel ends") << "cancel" << 0 << report << false << 0;
+    QTest::newRow("Enter goes on") << "enter" << 0 << report << true << 0;
     QTest::newRow("Escape ends") << "escape" << 0 << report << false << 0;
     QTest::newRow("closing ends") << "close" << 0 << report << false << 0;
     QTest::newRow("report fails, plain one: OK goes on") << "ok" << 1 << plain << true << 0;
     QTest::newRow("report fails, plain one: Cancel ends") << "cancel" << 1 << plain << false << 0;
+    QTest::newRow("report fails, plain one: Enter goes on") << "enter" << 1 << plain << true << 0;
+    QTest::newRow("report fails, plain one: Escape ends") << "escape" << 1 << plain << false << 0;
     QTest::newRow("both fail: ends, message on stderr") << "ok" << 2 << QString() << false << 1;
 }
 
