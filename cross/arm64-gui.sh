@@ -33,8 +33,6 @@ armhf) triplet=arm-linux-gnueabihf qemu=qemu-arm machine='ARM, EABI5' ;;
 esac
 rel=${out#"$PWD"/}
 [ "$rel" != "$out" ] || { echo "arm64-gui.sh: $out is not inside the work tree" >&2; exit 2; }
-jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
 
 unmount_below "$out"
 rm -rf --one-file-system "$out"
@@ -76,7 +74,7 @@ for entry in "$@"; do
             -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$qt_host_cmake" \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBALLTHROW_WERROR=ON -DBALLTHROW_TESTS=OFF -DBALLTHROW_BENCHMARKS=OFF \
             "${for_release[@]}" >"$dir/configure.log"
-        in_root cmake --build "/src/$rel/$suite/build" --parallel "$jobs"
+        in_root cmake --build "/src/$rel/$suite/build" --parallel "$BALLTHROW_JOBS"
 
         echo "== cpack -G DEB"
         in_root cpack -G DEB --config "/src/$rel/$suite/build/CPackConfig.cmake" -B "/src/$rel/$suite/cpack" >"$dir/cpack.log"

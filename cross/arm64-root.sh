@@ -8,7 +8,7 @@
 # (another release's under its name, as cross/other-debian.sh does), kept in the cache,
 # keyed by the release, the build machine's Qt and MPFR versions where it is this machine's
 # release, and the list of packages; the machine's own package database is not touched.
-# About 2 minutes and 1.2 GB, once for each architecture and release.
+# Made once for each architecture and release (the time and size: docs/testing.md).
 # shellcheck shell=bash
 # shellcheck disable=SC2034,SC2154 # its tables are read by cross/run; cache is cross/sources.sh's, the suites cross/other-debian.sh's
 
@@ -82,7 +82,7 @@ arm_root() { # arch suite
     [ -f "$arm_root.done" ] && return 0
     lock "$cache/$arch/root.lock" "the $arch build root"
     if [ ! -f "$arm_root.done" ]; then
-        echo "making the $arch root of Debian ${debian_version[$suite]} in $arm_root (about 2 minutes)" >&2
+        echo "making the $arch root of Debian ${debian_version[$suite]} in $arm_root" >&2
         pinned_root_options "${arm_include[@]}"
         make_root "$arm_root" "$suite" "the $arch root of Debian ${debian_version[$suite]}" \
             --architectures="$(dpkg --print-architecture),$arch" \

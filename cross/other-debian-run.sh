@@ -23,8 +23,6 @@ set -euo pipefail
 build_root=$1 user_root=$2 out=$3 deb=$4 reference=$5 lintian=$6 archives=$7
 rel=${out#"$PWD"/}
 [ "$rel" != "$out" ] || { echo "other-debian-run.sh: $out is not inside the work tree" >&2; exit 2; }
-jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
 
 # ROOT seen through an overlay at OUT/NAME/root, with /proc, /dev and a /tmp of its own.
 enter() { # name root
@@ -72,9 +70,9 @@ suite() {
     in_root "$build" sh -c 'cd /src && cmake --preset default' >"$out/configure.log" ||
         { cat "$out/configure.log" >&2; echo "FAIL: the default preset does not configure" >&2; return 1; }
     echo "== building"
-    in_root "$build" sh -c "cd /src && cmake --build --preset default --parallel $jobs"
+    in_root "$build" sh -c "cd /src && cmake --build --preset default --parallel $BALLTHROW_JOBS"
     echo "== ctest --preset default"
-    in_root "$build" sh -c "cd /src && ctest --preset default --parallel $jobs"
+    in_root "$build" sh -c "cd /src && ctest --preset default --parallel $BALLTHROW_JOBS"
 }
 set +e
 (set -e; suite)

@@ -5,9 +5,11 @@
 # own Debian archive, the same suites under the other release's name, and kept in the
 # cache, keyed by the release and the list of packages:
 #   the build root   everything ./test installs for the suite (TEST_PACKAGES), where the
-#                    program is built and its whole suite runs; about 4 minutes and 2 GB
+#                    program is built and its whole suite runs
 #   the user's root  Debian 13 with apt and nothing else, where the Debian 12 package is
 #                    installed as a user installs it, with the archive's lists kept
+# (their time and size: docs/testing.md). On a machine of neither release the other is
+# Debian 13 (cross/run).
 # shellcheck shell=bash
 # shellcheck disable=SC2034,SC2154 # the suites are read by cross/run; cache is cross/sources.sh's
 

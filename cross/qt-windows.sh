@@ -51,9 +51,7 @@ windows_qt() {
     [ -f "$qt/done" ] && return 0
     lock "$cache/x86_64-w64-mingw32/qt.lock" "the static Qt for Windows"
     if [ ! -f "$qt/done" ]; then
-        local jobs build=$cache/x86_64-w64-mingw32/qt-build
-        jobs=$(nproc)
-        [ "$jobs" -gt 10 ] && jobs=10
+        local build=$cache/x86_64-w64-mingw32/qt-build
         fetch_source qt6-base "$(source_version qt6-base-dev)"
         echo "building a static Qt for Windows in $qt (about 3,500 CPU-seconds; log in $build)" >&2
         rm -rf "$build" "$qt" && mkdir -p "$build"
@@ -68,7 +66,7 @@ windows_qt() {
                 -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc-posix \
                 -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$qt_host_cmake" \
                 >configure.log 2>&1 &&
-            nice cmake --build . --parallel "$jobs" >build.log 2>&1 &&
+            nice cmake --build . --parallel "$BALLTHROW_JOBS" >build.log 2>&1 &&
             cmake --install . >install.log 2>&1) ||
             { echo "building Qt for Windows failed; see $build/*.log" >&2; return 1; }
         rm -rf "$build"

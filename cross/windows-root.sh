@@ -41,7 +41,7 @@ faketime_into "$merged"
 mount --make-rslave "$merged"
 
 environment=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 BALLTHROW_CACHE="$cache"
-    "SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}" "${faketime_env[@]}")
+    BALLTHROW_JOBS="$BALLTHROW_JOBS" "SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}" "${faketime_env[@]}")
 # The locale is the root's own (C.UTF-8); the time zone is this machine's.
 [ -z "${TZ:-}" ] || environment+=("TZ=$TZ")
 if [ -n "${BALLTHROW_SIGN_CERT_FILE:-}${BALLTHROW_SIGN_CERT:-}" ]; then

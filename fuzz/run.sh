@@ -13,7 +13,7 @@ need_packages "${FUZZ_PACKAGES[@]}" libmpfr-dev # the product's arithmetic links
 seconds=${1:-25} type=${2:-x87}
 out=build/fuzz/$type
 cmake -S fuzz -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ_EXTENDED="$type" >/dev/null
-cmake --build "$out" --parallel "$(nproc)"
+cmake --build "$out" --parallel "$BALLTHROW_JOBS"
 for target in reader display; do
     mkdir -p "$out/found/$target"
     case $target in

@@ -77,8 +77,11 @@ mounts_below() { # dir
     findmnt -rn -o TARGET | awk -v d="$1" '$0 == d || index($0, d "/") == 1' | sort -r
 }
 
-# The skip rule: a check skips only when a tool or a source cannot be had, and says which.
-# A tool that is there but fails to start, or a step that fails, fails the check.
+# The skip rule, the one for every check (tests/session/skips.py says it again for the
+# Python ones): a check skips only when a tool or a source cannot be had, and says which.
+# A tool that is there but fails to start, or a step that fails, fails the check; so does
+# a check that cannot run for any other reason (not root, say). docs/testing.md lists the
+# reasons a check may give.
 # skip says "SKIPPED: WHY" and exits 77, CTest's SKIP_RETURN_CODE for every test; any
 # other caller sees a run that did not do its work. Never call it in a subshell (a command
 # substitution, a pipeline), where it would end only that.
@@ -95,6 +98,52 @@ need_commands() { # command...
         command -v "$c" >/dev/null || skip "$c is not installed"
     done
 }
+
+# For a check of several parts, each needing a tool of its own: `have COMMAND` is true
+# where it is installed, and otherwise notes it and is false, so that the part is left
+# out and the rest runs; skip_missing, once the rest has passed, skips naming each
+# command that was missing (and so the part it was for).
+missing_commands=()
+have() { # command
+    command -v "$1" >/dev/null && return 0
+    missing_commands+=("$1")
+    return 1
+}
+skip_missing() { # what-the-missing-tools-left-out
+    [ ${#missing_commands[@]} -eq 0 ] || skip "${missing_commands[*]} not installed: $*"
+}
+
+# Fails unless run as root: WHAT (entered with chroot, say) cannot be done otherwise.
+# Not a skip: every tool is there, the check could run, it was started without the rights.
+need_root() { # what
+    [ "$(id -u)" = 0 ] && return 0
+    echo "FAIL: $1 needs root: run it as root (sudo)" >&2
+    exit 1
+}
+
+# The files of the tree TOP, NUL-separated, as git would list them (tracked or not, but
+# never what .gitignore names) without needing git or a checkout: a source archive or a
+# copy checks the same files. .gitignore keeps to what this reads: names (`__pycache__/`,
+# `*.o`) and paths from the top (`/build/`), no negation.
+tree_files() { # top
+    local line prune=(-name .git)
+    while IFS= read -r line || [ -n "$line" ]; do
+        [[ -n $line && $line != \#* ]] || continue
+        [[ $line != !* ]] || { echo "tree_files: a negated pattern in .gitignore: $line" >&2; return 1; }
+        line=${line%/}
+        if [[ $line == /* ]]; then prune+=(-o -path ".$line"); else prune+=(-o -name "$line"); fi
+    done <"$1/.gitignore"
+    (cd "$1" && find . \( "${prune[@]}" \) -prune -o -type f -print0)
+}
+
+# The most jobs a step runs at once (a build, make, ctest), for every script and step:
+# BALLTHROW_JOBS, by default 8 (a machine shared with other runs), and never more than
+# this machine's processors. Read here and nowhere else; exported for the scripts run
+# from this one (they read it again, with the same outcome).
+BALLTHROW_JOBS=${BALLTHROW_JOBS:-8}
+[[ $BALLTHROW_JOBS =~ ^[1-9][0-9]*$ ]] || { echo "BALLTHROW_JOBS=$BALLTHROW_JOBS: not a number of jobs" >&2; exit 2; }
+[ "$BALLTHROW_JOBS" -le "$(nproc)" ] || BALLTHROW_JOBS=$(nproc)
+export BALLTHROW_JOBS
 
 # Runs COMMAND every tenth of a second until it succeeds, for at most SECONDS: a wait on
 # the event itself with a deadline, never a fixed sleep. Fails when the deadline passes.
@@ -187,7 +236,7 @@ TEST_PACKAGES=(
     binutils-mingw-w64-x86-64 icoutils      # windres, to compile the Windows resources; icotool reads the icon
     "${FUZZ_PACKAGES[@]}"                   # clang (also the sanitizer build), libFuzzer, the sanitizers' runtime, RE2
     libbenchmark-dev                        # the benchmarks are built (not run) with the rest
-    reuse git                               # every file states its copyright and licence (git: what .gitignore leaves out)
+    reuse git                               # every file states its copyright and licence; git: the release's clones
     shellcheck                              # what is written in bash
 )
 
@@ -198,5 +247,5 @@ build() { # preset [target...]
     step "configuring ($preset)"
     cmake --preset "$preset" >/dev/null
     step "building ($preset${*:+: $*})"
-    cmake --build --preset "$preset" --parallel "$(nproc)" "${targets[@]}"
+    cmake --build --preset "$preset" --parallel "$BALLTHROW_JOBS" "${targets[@]}"
 }

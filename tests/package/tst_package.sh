@@ -6,7 +6,7 @@
 # unpacked into a scratch root, starts and, as a real window, ends when told to. lintian
 # finds no error or warning in the package and, in an optimised build, hardening-check
 # finds every hardening feature in its binary; without those two tools the rest is checked
-# and the test ends as skipped (77). Given DEB, the same checks read that package (the
+# and the test skips naming them. Given DEB, the same checks read that package (the
 # release's own), and BUILD_DIR gives only the reference tool.
 #
 #   tst_package.sh BUILD_DIR WORKDIR BUILD_TYPE CXX_COMPILER [DEB]
@@ -17,10 +17,9 @@ unset LANGUAGE
 build=$1 work=$2 build_type=$3 cxx=$4 deb=${5:-}
 rm -rf "$work"
 mkdir -p "$work"
+. "$(dirname "$0")/../../scripts/common.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
-    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
-done
+need_commands cpack dpkg-deb dpkg-shlibdeps
 if [ -n "$deb" ]; then
     deb=$(realpath "$deb")
     [ -f "$deb" ] || fail "no package $deb"
@@ -105,18 +104,15 @@ QT_QPA_PLATFORM=offscreen timeout 3 "$bin" >"$work/offscreen.log" 2>&1 || rc=$?
     "$work/realwindow"
 echo "the package is complete"
 
-skipped=()
 echo "== lintian"
-if command -v lintian >/dev/null; then
+if have lintian; then
     bash "$(dirname "$0")/lintian.sh" "$deb"
-else
-    skipped+=(lintian)
 fi
 
 echo "== hardening-check"
 case $build_type in
 Release | RelWithDebInfo | MinSizeRel)
-    if command -v hardening-check >/dev/null; then
+    if have hardening-check; then
         # The control-flow marking is the AND of every object linked: where the C library's
         # start files lack it (Debian 12's do), no program can have it, so it is required
         # only where they have it.
@@ -137,13 +133,8 @@ Release | RelWithDebInfo | MinSizeRel)
            [[ $help != *--nobranchprotection* ]] || skip_cf+=(--nobranchprotection) ;;
         esac
         hardening-check "${skip_cf[@]}" "$bin" || fail "hardening-check finds the packaged binary unprotected"
-    else
-        skipped+=(hardening-check)
     fi ;;
 *) echo "(not for a $build_type build: _FORTIFY_SOURCE needs the optimiser)" ;;
 esac
 
-if [ ${#skipped[@]} -gt 0 ]; then
-    echo "SKIPPED: ${skipped[*]} not installed (Debian: lintian, devscripts)"
-    exit 77
-fi
+skip_missing "the package is not checked by them (Debian: lintian, devscripts)"

@@ -47,7 +47,7 @@ windows | signed)
 arm64 | armhf)
     . cross/other-debian.sh
     . cross/arm64-root.sh
-    [ "$(id -u)" = 0 ] || skip "the $part package: its build roots are entered with chroot, which needs root"
+    need_root "the $part package (its build roots are entered with chroot)"
     for suite in "$old_suite" "$new_suite"; do
         arm_root_path "$part" "$suite" # sets arm_root
         [ -f "$arm_root.done" ] ||
@@ -99,7 +99,7 @@ export BALLTHROW_CACHE=$cache
 # the same bytes; the tests change no file.
 compare() {
     local rc=0
-    reprotest --min-cpus="$(nproc)" "${vary[@]}" "${@:3}" --store-dir="$store" \
+    reprotest --min-cpus="$BALLTHROW_JOBS" "${vary[@]}" "${@:3}" --store-dir="$store" \
         -c "scripts/release --only $2 --untested build/out" "$tmp/ballthrow" 'build/out/*' || rc=$?
     if [ "$rc" -eq 1 ]; then
         report=$(find "$store" -name '*.diffoscope.out' -print -quit)

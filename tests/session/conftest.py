@@ -5,20 +5,20 @@ headless weston), a private D-Bus session with its accessibility bus, and the pr
 them; IceWM on X11. Options: --program BALLTHROW (the built program), --platform x11|wayland,
 --reference REFERENCE_TOOL (the in-process rendering, for the real-window cases).
 
-The skip rule: a test skips only when a tool cannot be had (need()); a tool that is there
-but does not start fails it. A run in which every test skipped exits 77, CTest's
-SKIP_RETURN_CODE, and prints "SKIPPED: " with each reason.
+The skip rule is skips.py's: a case skips only when a tool cannot be had (need()); a tool
+that is there but does not start fails it; a run in which a case skipped and none failed
+exits 77 and names each skipped case.
 """
 import ctypes
 import os
-import shutil
 import signal
 import subprocess
 import time
 
 import pytest
 
-SKIP_CODE = 77
+from skips import finish, need  # noqa: F401 (need: the test modules take it from here)
+
 # Generous: the deadline of a wait on an event, on a loaded machine.
 DEADLINE = 60
 CAPTION = "Бросание мяча в стенку"
@@ -32,17 +32,6 @@ def pytest_addoption(parser):
     parser.addoption("--reference", help="the in-process rendering of the window (realwindow_reference)")
     parser.addoption("--screen", help="the private display's size, WIDTHxHEIGHT (by default 1366x768, or the "
                      "test module's)")
-
-
-def pytest_configure(config):
-    config.addinivalue_line("markers", "case(name): the name realwindow.py runs the test by")
-
-
-def need(*commands):
-    """Skips unless each command is installed."""
-    for command in commands:
-        if shutil.which(command) is None:
-            pytest.skip("%s is not installed" % command)
 
 
 def read_layout(reference):
@@ -233,13 +222,4 @@ def app(request, display, tmp_path):
 
 
 def pytest_sessionfinish(session, exitstatus):
-    reporter = session.config.pluginmanager.get_plugin("terminalreporter")
-    if reporter is None:
-        return
-    skipped = reporter.stats.get("skipped", [])
-    reasons = {str(r.longrepr[-1] if isinstance(r.longrepr, tuple) else r.longrepr) for r in skipped}
-    for reason in sorted(reasons):
-        print("\nSKIPPED: " + reason.removeprefix("Skipped: "))
-    ran = any(reporter.stats.get(kind) for kind in ("passed", "failed", "error"))
-    if exitstatus == 0 and skipped and not ran:
-        session.exitstatus = SKIP_CODE
+    finish(session, exitstatus)

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Runs session tests with pytest (Debian's python3-pytest), as CTest calls them: exits 77
-with "SKIPPED:" where pytest cannot be had.
+"""Runs session tests with pytest (Debian's python3-pytest), as CTest calls them: skips
+(skips.py) where pytest cannot be had.
 
     run.py TEST_FILE... PYTEST_ARGUMENTS... [--case CASE]   that case only
     run.py --list TEST_FILE... PYTEST_ARGUMENTS...          the cases, one a line
@@ -13,15 +13,9 @@ import contextlib
 import io
 import sys
 
-
-def pytest_or_skip():
-    """pytest, or the exit with 77 where it is not installed."""
-    try:
-        import pytest
-    except ImportError:
-        print("SKIPPED: pytest (python3-pytest) is not installed")
-        sys.exit(77)
-    return pytest
+# Nothing is written into the source tree: no compiled modules beside the tests.
+sys.dont_write_bytecode = True
+from skips import need_pytest  # noqa: E402 (after the line above)
 
 
 def case_of(item):
@@ -41,20 +35,20 @@ class Cases:
         if self.wanted is None:
             return
         if self.wanted not in self.names:
-            raise pytest_or_skip().UsageError("no case %s (the cases: %s)" % (self.wanted, " ".join(self.names)))
+            raise need_pytest().UsageError("no case %s (the cases: %s)" % (self.wanted, " ".join(self.names)))
         config.hook.pytest_deselected(items=[i for i in items if case_of(i) != self.wanted])
         items[:] = [i for i in items if case_of(i) == self.wanted]
 
 
 def pytest_main(arguments, plugins):
-    return pytest_or_skip().main(["-p", "no:cacheprovider", "-q", "-rs", "-W", "ignore::DeprecationWarning"]
+    return need_pytest().main(["-p", "no:cacheprovider", "-q", "-rs", "-W", "ignore::DeprecationWarning"]
                                  + arguments, plugins=list(plugins))
 
 
 def main(arguments):
     arguments = list(arguments)
     if arguments[:1] == ["--list"]:
-        pytest_or_skip()  # its word on stdout, not taken in below
+        need_pytest()  # its word on stdout, not taken in below
         cases = Cases()
         with contextlib.redirect_stdout(io.StringIO()) as said:
             code = pytest_main(arguments[1:] + ["--collect-only"], [cases])
@@ -70,8 +64,5 @@ def main(arguments):
         del arguments[at:at + 2]
     return pytest_main(arguments, [Cases(wanted)])
 
-
-# Nothing is written into the source tree: no compiled modules beside the tests.
-sys.dont_write_bytecode = True
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

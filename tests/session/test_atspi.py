@@ -4,7 +4,7 @@
 on X11 or Wayland, in the order a user meets it. The cases share one program and run in
 this order; each starts where the one before left it.
 
-    python3 -m pytest tests/session/test_atspi.py --program BALLTHROW --platform x11|wayland
+    /usr/bin/python3 tests/session/run.py tests/session/test_atspi.py --program BALLTHROW --platform x11|wayland
 """
 import os
 import subprocess
@@ -14,6 +14,7 @@ from types import SimpleNamespace
 import pytest
 
 from conftest import CAPTION, DEADLINE, need, wait_until
+from skips import need_module
 
 FIELDS = {"V0, м/с": "20", "A, град": "45", "S, м": "30", "H, м": "3"}
 RESULT = {"height": "7.921", "verdict": "перелет", "notice": "L= 7.921 м перелет"}
@@ -74,11 +75,8 @@ class Bus:
 @pytest.fixture(scope="module")
 def bus(dbus_session):
     need("python3")
-    try:
-        import pyatspi  # after the private session is in the environment: it connects at import
-        from gi.repository import GLib
-    except ImportError:
-        pytest.skip("pyatspi (python3-pyatspi) is not installed")
+    pyatspi = need_module("pyatspi", "python3-pyatspi")  # after the private session is set: it connects at import
+    from gi.repository import GLib
     return Bus(pyatspi, GLib)
 
 

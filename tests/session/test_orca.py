@@ -6,7 +6,7 @@ is compared with the table STEPS. Orca writes each utterance to its debug file b
 looks for a speech server, so none is needed. Each step waits until Orca has said its row,
 or has said something else and then nothing more for a while.
 
-    python3 -m pytest tests/session/test_orca.py --program BALLTHROW --platform x11
+    /usr/bin/python3 tests/session/run.py tests/session/test_orca.py --program BALLTHROW --platform x11
 """
 import os
 import re
@@ -247,8 +247,9 @@ def orca(display, dbus_session, runtime_dir):
     """Orca on the display, with its own preferences and no others, its utterances in
     runtime_dir/speech.log; started before the program, as a user starts it."""
     need("orca", "xdotool", "xclip")
-    if subprocess.run(["/usr/bin/python3", "-c", "import pyatspi"], capture_output=True).returncode:
-        pytest.skip("Orca's python3-pyatspi is not installed")
+    loads = subprocess.run(["/usr/bin/python3", "-c", "import pyatspi"], capture_output=True, text=True)
+    if loads.returncode:
+        pytest.fail("Orca is installed but its pyatspi does not load: " + loads.stderr)
     home = runtime_dir / "home"
     for folder in ("config", "data", "prefs"):
         (home / folder).mkdir(parents=True, exist_ok=True)

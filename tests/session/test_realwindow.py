@@ -10,7 +10,7 @@ stored place and size and its icon's sizes are the built program's too (REFERENC
 --layout). The program and the in-process rendering run in the locale REALWINDOW_LOCALE
 (default C.UTF-8), which sets the decimal separator they show.
 
-    python3 -m pytest tests/session/test_realwindow.py --program BALLTHROW --reference REFERENCE_TOOL
+    /usr/bin/python3 tests/session/run.py tests/session/test_realwindow.py --program BALLTHROW --reference REFERENCE_TOOL
 """
 import os
 import subprocess

@@ -11,7 +11,7 @@ case leaves to look at), --zip, --setup and --next-setup (the installer of a lat
 version); run.py --case CASE runs that case only. Wine's loader and server are $WINELOADER and
 $WINESERVER, as wine names them (cross/run sets them).
 
-The skip rule: a missing tool skips with its name; wine that is there but whose prefix
+As skips.py has it: a missing tool skips with its name; wine that is there but whose prefix
 does not boot, or a program that does not start, fails.
 """
 import os

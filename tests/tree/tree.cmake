@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The source tree itself: each layer includes only what its target links, every file
-# states its copyright and licence, and what is written in bash passes shellcheck.
+# states its copyright and licence, what is written in bash passes shellcheck, and the
+# documents' commands that run one check pass.
 # --- Layers: each source of src/ includes only what its target links -----------------------
 # The link graph of the layers, "FOLDER TARGET LINKED_FOLDER..." a line, as the targets
 # declare it; tests/tree/layers.cmake checks the includes against it and draws docs/layers.md.
@@ -48,3 +49,13 @@ set_tests_properties(tst_licensing PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 # What is written in bash passes shellcheck.
 add_test(NAME tst_shellcheck COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tst_shellcheck.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(tst_shellcheck PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+
+# The commands of the README and docs/testing.md that run one check, as written: they name
+# the default preset's build folder, so they run in that build only, and alone (they run
+# tests of this very build, which must not run beside them).
+if(PROJECT_BINARY_DIR STREQUAL "${PROJECT_SOURCE_DIR}/build/default")
+    add_test(NAME tst_docs_commands
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tst_docs_commands.sh ${PROJECT_SOURCE_DIR}
+                     README.md docs/testing.md)
+    set_tests_properties(tst_docs_commands PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+endif()
