@@ -50,12 +50,22 @@ leg(cross_wasm cross 3600 NEEDS x86_table COMMAND bash cross/run wasm ${x86_tabl
 # The whole program for Windows, on Debian 13's Qt: built once (on Debian 12 in a Debian 13
 # root, and the static Qt too, unless cached-only), then
 # each case under wine a test of its own (the cases of test_wine.py and test_installer.py, as
-# wine_fixtures.py reads them), one at a time in one wine prefix.
+# run.py --list names them), one at a time in one wine prefix; without pytest they cannot be
+# listed, and one test says so.
 leg(windows_gui cross 14400 SETUP windows_gui COMMAND bash cross/run windows-gui --build-only)
 set(wine_dir ${PROJECT_SOURCE_DIR}/tests/session)
-execute_process(COMMAND /usr/bin/python3 ${wine_dir}/wine_fixtures.py ${wine_dir}/test_wine.py ${wine_dir}/test_installer.py
-                OUTPUT_VARIABLE wine_cases OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${wine_dir}/test_wine.py ${wine_dir}/test_installer.py)
+set(wine_list /usr/bin/python3 ${wine_dir}/run.py --list -p wine_fixtures
+    ${wine_dir}/test_wine.py ${wine_dir}/test_installer.py --program -)
+execute_process(COMMAND ${wine_list} OUTPUT_VARIABLE wine_cases ERROR_VARIABLE wine_errors RESULT_VARIABLE listed
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${wine_dir}/test_wine.py ${wine_dir}/test_installer.py ${wine_dir}/wine_fixtures.py)
+if(listed EQUAL 77)
+    leg(wine_cases cross 60 COMMAND ${wine_list})
+    set(wine_cases "")
+elseif(NOT listed EQUAL 0)
+    message(FATAL_ERROR "run.py --list: ${listed}\n${wine_cases}${wine_errors}")
+endif()
 string(REPLACE "\n" ";" wine_cases "${wine_cases}")
 foreach(case IN LISTS wine_cases)
     string(REPLACE "-" "_" name "wine_${case}")

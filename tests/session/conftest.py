@@ -34,10 +34,6 @@ def pytest_addoption(parser):
                      "test module's)")
 
 
-def pytest_configure(config):
-    config.addinivalue_line("markers", "case(name): the name realwindow.py runs the test by")
-
-
 def read_layout(reference):
     """Where the built layout puts the window (TForm1: its stored place on the screen) and
     each control (in the window), as REFERENCE_TOOL --layout prints it: {name: (x, y, width,
@@ -64,6 +60,19 @@ def wait_until(what, probe, deadline=DEADLINE):
             return found
         time.sleep(0.05)
     pytest.fail(what() if callable(what) else what)
+
+
+def wait_for(check, deadline=DEADLINE):
+    """What CHECK gives once it passes, tried until DEADLINE seconds pass; then CHECK's last
+    failure (its AssertionError) is raised again, so that a case fails with what it last saw."""
+    end = time.monotonic() + deadline
+    while True:
+        try:
+            return check()
+        except AssertionError:
+            if time.monotonic() >= end:
+                raise
+        time.sleep(0.05)
 
 
 def ends_with_us():

@@ -3,20 +3,16 @@
 // Renders in-process, on whatever platform it is started on, what the real-window test
 // expects to see: the window after typing the four values and pressing "Бросок" and then
 // "Траектория". Writes the picture as the plain rendering of its rules draws it
-// (tests/reference/plain_picture.h, in the picture's font, for the shot the window read)
+// (tests/reference/plain_picture.h, for the shot the window read)
 // and a grab of the whole window. With --layout,
 // prints the window's name and its stored place on the screen, then each control's name and
 // place in the window as built ("NAME X Y WIDTH HEIGHT"), so the test clicks where the
-// controls are; last, each size of the application's icon ("icon SIZE"). With --ticks,
-// prints the top-left corner of each tick label in the picture ("X Y"), where the
-// platform's font shows.
+// controls are; last, each size of the application's icon ("icon SIZE").
 //
 //   realwindow_reference PICTURE.png WINDOW.png V0 A S H
 //   realwindow_reference --layout
-//   realwindow_reference --ticks
 
 #include "fixture.h"
-#include "geometry/geometry.h"
 #include "plain_picture.h"
 
 #include <cstdio>
@@ -42,11 +38,6 @@ int main(int argc, char *argv[])
             printPlace(control, control->geometry());
         for (const QSize size : QApplication::windowIcon().availableSizes())
             std::printf("icon %d\n", size.width());
-        return 0;
-    }
-    if (args.size() == 2 && args[1] == QLatin1String("--ticks")) {
-        for (const geometry::Tick &t : geometry::ticks())
-            std::printf("%d %d\n", t.labelX, t.labelY);
         return 0;
     }
     if (args.size() != 7) {

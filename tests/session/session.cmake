@@ -7,7 +7,7 @@ set(session ${CMAKE_CURRENT_LIST_DIR})
 # The in-process rendering of the same presses, which the real window's pixels must match.
 add_executable(realwindow_reference ${session}/realwindow_reference.cpp)
 target_include_directories(realwindow_reference PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../unit)
-target_link_libraries(realwindow_reference PRIVATE ballthrow_lib ballthrow_geometry ballthrow_plain_picture Qt6::Test)
+target_link_libraries(realwindow_reference PRIVATE ballthrow_lib ballthrow_plain_picture Qt6::Test)
 ballthrow_warnings(realwindow_reference)
 # The real-window cases (pytest, test_realwindow.py), each a test of its own, by the names
 # the file gives them; without pytest they cannot be listed, and one test says so.

@@ -20,9 +20,9 @@ from types import SimpleNamespace
 
 import pytest
 
-from conftest import need, wait_until
-from wine_fixtures import (THROW, TOP, option_file, read_field, render_reference, run, screenshot, wait_picture,
-                           xdotool)
+from conftest import need, wait_for, wait_until
+from desktop import THROW
+from wine_fixtures import TOP, option_file, read_field, render_reference, run, tesseract, wait_picture
 
 KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ballthrow"
 ALL_DIR = r"C:\Program Files\ballthrow"
@@ -254,20 +254,20 @@ def test_installer_running(installer, start_app, exe, version, later):
     installer.uninstall("HKLM")
 
 
-def window_text(win, work, tmp):
+def window_text(desktop, win, work, tmp):
     """What window WIN shows, by OCR; its screenshot in WORK/no-text.png."""
     need("convert", "tesseract")
-    shot = screenshot(win, work / "no-text.png")
+    shot = desktop.shot(win, work / "no-text.png")
     run(["convert", shot, "-resize", "300%", tmp / "window-ocr.png"])
-    return " ".join(run(["tesseract", tmp / "window-ocr.png", "-", "-l", "eng"]).stdout.split("\n"))
+    return " ".join(tesseract(tmp / "window-ocr.png", "-l", "eng").split("\n"))
 
 
-def windows_titled(prefix):
+def windows_titled(desktop, prefix):
     """The shown windows whose title starts with PREFIX, the first opened first."""
-    return xdotool("search", "--onlyvisible", "--name", "^" + re.escape(prefix), check=False).split()
+    return desktop.xdotool("search", "--onlyvisible", "--name", "^" + re.escape(prefix), check=False).split()
 
 
-def test_installer_pages(installer, start_app, exe, version, later, work, tmp_path):
+def test_installer_pages(installer, start_app, desktop, exe, version, later, work, tmp_path):
     """The update page by page while the program runs: the installer asks to close the
     program, and Retry, once it is closed, goes on and installs the update."""
     installer.install("/S /AllUsers")
@@ -277,22 +277,23 @@ def test_installer_pages(installer, start_app, exe, version, later, work, tmp_pa
     # Page by page (the licence, for whom, the folder), Return pressing the default button
     # (Next, Install), until a second window of the installer's title opens, the question.
     for _ in range(10):
-        windows = wait_until('no installer window "%s"' % title, lambda: windows_titled(title))
+        windows = wait_until('no installer window "%s"' % title, lambda: windows_titled(desktop, title))
         first, question = windows[0], windows[-1]
-        if len(windows) > 1 and asked in window_text(question, work, tmp_path).lower():
+        if len(windows) > 1 and asked in window_text(desktop, question, work, tmp_path).lower():
             break
-        page = window_text(first, work, tmp_path)
-        xdotool("windowfocus", first, "key", "Return")
+        page = window_text(desktop, first, work, tmp_path)
+        desktop.xdotool("windowfocus", first, "key", "Return")
         wait_until(lambda: "the installer stayed on its page: " + page,
-                   lambda: len(windows_titled(title)) > 1 or window_text(first, work, tmp_path) != page)
+                   lambda: len(windows_titled(desktop, title)) > 1 or
+                   window_text(desktop, first, work, tmp_path) != page)
     else:
         pytest.fail('the installer never asked "%s" (see %s)' % (asked, work / "no-text.png"))
     installer.expect_program("HKLM", exe, version)
     app.stop()
-    xdotool("windowfocus", question, "key", "Return")  # Retry, the default answer
+    desktop.xdotool("windowfocus", question, "key", "Return")  # Retry, the default answer
     wait_until(lambda: 'the installer never showed "Completed" (see %s)' % (work / "no-text.png"),
-               lambda: "completed" in window_text(first, work, tmp_path).lower())
-    xdotool("windowfocus", first, "key", "Return")  # Close
+               lambda: "completed" in window_text(desktop, first, work, tmp_path).lower())
+    desktop.xdotool("windowfocus", first, "key", "Return")  # Close
     wait_until("the installer did not end after Close", lambda: setup.poll() is not None)
     assert setup.returncode == 0, "the installer, page by page, exited with %d" % setup.returncode
     installer.wine.wait()
@@ -400,7 +401,7 @@ def missing_edge(shot, layout, scale):
     return None
 
 
-def test_dpi(wine, start_app, layout, reference, tmp_path, work):
+def test_dpi(wine, start_app, desktop, layout, reference, tmp_path, work):
     """At 96, 120, 144 and 192 dpi: the window is the layout at the whole scale the program
     rounds to, every field and button keeps its four edges, the picture is the Linux
     rendering scaled by that number, each of its pixels an even block, and the fields show
@@ -416,12 +417,10 @@ def test_dpi(wine, start_app, layout, reference, tmp_path, work):
             shot = work / ("window-wine-%d.png" % dpi)
             # The style draws frames a device pixel wide at any scale: the outermost pixel
             # in the middle of each side is not the window's background, once painted.
-            found = {}
-
             def edges():
-                found["fault"] = missing_edge(screenshot(app.win, shot), layout, scale)
-                return found["fault"] is None
-            wait_until(lambda: "%d dpi: %s (see %s)" % (dpi, found["fault"], shot), edges)
+                fault = missing_edge(desktop.shot(app.win, shot), layout, scale)
+                assert fault is None, "%d dpi: %s (see %s)" % (dpi, fault, shot)
+            wait_for(edges)
             app.throw(THROW)
             shutil.copy(wait_picture(app, picture, tmp_path, work, "%d dpi" % dpi, scale), shot)
             for i, value in enumerate(THROW):

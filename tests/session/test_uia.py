@@ -18,7 +18,7 @@ import shutil
 import pytest
 
 from conftest import need, wait_until
-from wine_fixtures import CAPTION, HERE, run, wait_report, xdotool
+from wine_fixtures import CAPTION, HERE, run
 
 CC = "x86_64-w64-mingw32-gcc-posix"
 FLAGS = ["-std=c11", "-O2", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-static-libgcc"]
@@ -65,7 +65,7 @@ def standin(wine, tmp_path_factory):
     return out / "uia_client.exe"
 
 
-def test_uia(wine, standin, exe, start_app, work, tmp_path):
+def test_uia(wine, standin, exe, start_app, desktop, work, tmp_path):
     log = tmp_path / "uia.log"
     log.write_text("")
     wine.env["BALLTHROW_UIA_LOG"] = wine.windows(log)
@@ -89,11 +89,11 @@ def test_uia(wine, standin, exe, start_app, work, tmp_path):
         if fields:
             app.click("Edit1")
             app.type_fields(*fields)
-        xdotool("key", *keys)
+        desktop.xdotool("key", *keys)
         wait_logged("notification", before, step)
         print("%s: %s" % (step, logged("notification")[-1][4]))
-    wait_report(title)
-    xdotool("key", "Escape")
+    desktop.report(title)
+    desktop.xdotool("key", "Escape")
     rc = app.wait_exit()
     assert rc == 0, "exit code %d after Escape, not 0" % rc
     shutil.copy(log, work / "uia.log")

@@ -15,8 +15,8 @@ import shutil
 import subprocess
 
 from conftest import need
-from wine_fixtures import (THROW, option_file, read_caption, render_reference, run, screenshot, wait_picture,
-                           wait_report, wait_report_gone, window_titled, xdotool)
+from desktop import THROW
+from wine_fixtures import option_file, read_caption, render_reference, run, wait_picture
 
 WINDRES = "x86_64-w64-mingw32-windres"
 # What the exercise shows for the throw the cases make, under the Russian regional setting.
@@ -41,11 +41,11 @@ def expect_captions(shot, window, layout, tmp, what, length, verdict):
             '%s: %s reads "%s" in the window and "%s" in the Linux rendering, not "%s"' % (what, label, got, ref, want)
 
 
-def test_window(start_app, work):
+def test_window(start_app, desktop, work):
     """The caption, and the client area the built layout gives the window."""
     app = start_app()
     app.check_window()
-    screenshot(app.win, work / "window-wine.png")
+    desktop.shot(app.win, work / "window-wine.png")
 
 
 def test_picture(start_app, reference, tmp_path, work):
@@ -61,7 +61,7 @@ def test_picture(start_app, reference, tmp_path, work):
     shutil.copy(shot, work / "window-wine.png")
 
 
-def test_decimal_ru(start_app, exe, reference, tmp_path, work):
+def test_decimal_ru(start_app, desktop, exe, reference, tmp_path, work):
     """The Russian regional setting (decimal comma): "30,5" is a number, as under Linux in
     a Russian locale."""
     picture, window = render_reference(reference, tmp_path, DECIMAL_THROW)
@@ -69,35 +69,35 @@ def test_decimal_ru(start_app, exe, reference, tmp_path, work):
     app.throw(DECIMAL_THROW)
     # The picture drawn: both presses were handled, and a report would have come first.
     shot = wait_picture(app, picture, tmp_path, work, " ".join(DECIMAL_THROW))
-    assert window_titled(exe.stem) is None, '"30,5" was rejected under the Russian regional setting'
+    assert desktop.titled(exe.stem) is None, '"30,5" was rejected under the Russian regional setting'
     expect_captions(shot, window, app.layout, tmp_path, " ".join(DECIMAL_THROW), DECIMAL_L, THROW_VERDICT)
 
 
-def test_decimal_en(wine, start_app, exe):
+def test_decimal_en(wine, start_app, desktop, exe):
     """The English regional setting (decimal point): "30,5" brings the error report, and
     the program goes on after OK."""
     wine.regional(".", ",")
     app = start_app()
     app.throw(DECIMAL_THROW, plot=False)
-    wait_report(exe.stem)
-    xdotool("key", "Return")
-    wait_report_gone(exe.stem)
+    desktop.report(exe.stem)
+    desktop.xdotool("key", "Return")
+    desktop.gone(exe.stem, "the error report stayed")
     assert app.running(), "the program ended after OK"
 
 
-def test_error_escape(start_app, exe):
+def test_error_escape(start_app, desktop, exe):
     """"abc": the error report, and Escape ends the program with exit code 0."""
     app = start_app()
     app.click("Edit1")
     app.type_fields("abc")
     app.click("Button1")
-    wait_report(exe.stem)
-    xdotool("key", "Escape")
+    desktop.report(exe.stem)
+    desktop.xdotool("key", "Escape")
     rc = app.wait_exit()
     assert rc == 0, "exit code %d after Escape, not 0" % rc
 
 
-def test_error_ok(start_app, exe, reference, tmp_path, work):
+def test_error_ok(start_app, desktop, exe, reference, tmp_path, work):
     """The same report answered with OK: the program goes on, and the next presses show
     what the Linux rendering shows."""
     picture, window = render_reference(reference, tmp_path, THROW)
@@ -105,9 +105,9 @@ def test_error_ok(start_app, exe, reference, tmp_path, work):
     app.click("Edit1")
     app.type_fields("abc")
     app.click("Button1")
-    wait_report(exe.stem)
-    xdotool("key", "Return")
-    wait_report_gone(exe.stem)
+    desktop.report(exe.stem)
+    desktop.xdotool("key", "Return")
+    desktop.gone(exe.stem, "the error report stayed")
     assert app.running(), "the program ended after OK"
     app.throw(THROW)
     shot = wait_picture(app, picture, tmp_path, work, "after OK")

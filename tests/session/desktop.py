@@ -1,0 +1,154 @@
+# SPDX-FileCopyrightText: 2026 The ballthrow developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The program's window on an X display, driven as a person would with the mouse and the
+keyboard (xdotool) and checked from screenshots (ImageMagick): one driver for the Linux
+program's real-window cases and for the Windows program's under wine.
+
+The controls are where the built layout puts them (realwindow_reference --layout): boxes
+in the window, by name.
+"""
+import os
+import re
+import subprocess
+from collections import namedtuple
+
+import pytest
+
+from conftest import DEADLINE, need, wait_for
+
+# The throw the cases make: V0, A, S, H.
+THROW = ("20", "45", "30", "3")
+
+
+class Box(namedtuple("Box", "x y w h")):
+    @property
+    def crop(self):
+        """As ImageMagick names the region: WxH+X+Y."""
+        return "%dx%d+%d+%d" % (self.w, self.h, self.x, self.y)
+
+
+class Desktop:
+    """The X tools on one display (ENV: its DISPLAY), in a UTF-8 locale: xdotool matches the
+    Russian caption only there. PAUSE: seconds let pass after each move of the pointer and
+    each click (wine takes a move as an event of its own, handled before the next);
+    TYPE_DELAY: milliseconds between the keys typed."""
+
+    def __init__(self, env, pause=None, type_delay=10):
+        self.env = dict(os.environ, LC_ALL="C.UTF-8", **env)
+        self.pause, self.type_delay = pause, type_delay
+
+    def run(self, *command, check=True, env=None):
+        """COMMAND's outcome; fails the test when it fails (CHECK) or outlasts DEADLINE."""
+        command = [str(c) for c in command]
+        try:
+            done = subprocess.run(command, capture_output=True, text=True, timeout=DEADLINE,
+                                  env=dict(self.env, **(env or {})))
+        except subprocess.TimeoutExpired:
+            pytest.fail("%s did not end within %d s" % (" ".join(command), DEADLINE))
+        if check and done.returncode != 0:
+            pytest.fail("%s failed (%d): %s%s" % (" ".join(command), done.returncode, done.stdout, done.stderr))
+        return done
+
+    def xdotool(self, *args, check=True):
+        return self.run("xdotool", *args, check=check).stdout
+
+    def titled(self, title):
+        """A shown window titled exactly TITLE, or None. A window that goes away while
+        xdotool looks (a window manager reparenting, a toolkit's own) fails only this look."""
+        found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % re.escape(title), check=False).split()
+        return found[0] if found else None
+
+    def window(self, title, said=lambda: ""):
+        """The window titled TITLE, once shown; SAID: what its program said, for the failure."""
+        def shown():
+            found = self.titled(title)
+            assert found, 'no window titled "%s" %s' % (title, said())
+            return found
+        return wait_for(shown)
+
+    def gone(self, title, what):
+        def closed():
+            assert self.titled(title) is None, what
+        wait_for(closed)
+
+    def report(self, title):
+        """The error report titled TITLE, focused; without a window manager to activate it,
+        given the focus."""
+        report = self.window(title)
+        if self.run("xdotool", "windowactivate", "--sync", report, check=False).returncode != 0:
+            self.xdotool("windowfocus", "--sync", report)
+        return report
+
+    def geometry(self, window):
+        """The client area of WINDOW on the screen."""
+        info = dict(line.strip().split(": ", 1) for line in self.run("xwininfo", "-id", window).stdout.splitlines()
+                    if ": " in line)
+        return Box(*(int(info[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")))
+
+    def click(self, window, box):
+        """A click into the middle of BOX of WINDOW."""
+        pause = ["sleep", self.pause] if self.pause else []
+        self.xdotool("mousemove", "--window", window, box.x + box.w // 2, box.y + box.h // 2, *pause,
+                     "click", "1", *pause)
+
+    def type_fields(self, *texts):
+        """Replaces the text of the focused field and the ones after it, Tab between them."""
+        for i, text in enumerate(texts):
+            if i:
+                self.xdotool("key", "Tab")
+            self.xdotool("key", "ctrl+a")
+            self.xdotool("type", "--delay", self.type_delay, text)
+
+    def throw(self, window, places, values=THROW, plot=True):
+        """Clicks into the first field, types VALUES with Tab between the fields, clicks
+        "Бросок" and, if asked, "Траектория"."""
+        self.click(window, places["Edit1"])
+        self.type_fields(*values)
+        self.click(window, places["Button1"])
+        if plot:
+            self.click(window, places["Button2"])
+
+    def shot(self, window, path):
+        """The screenshot of WINDOW ("root": the screen), in PATH."""
+        self.run("import", "-window", window, path)
+        return path
+
+    def differing(self, a, b, diff="null:"):
+        """How many pixels of the images A and B differ (ImageMagick's compare; either may be
+        FILE[WxH+X+Y], a region of one); the difference drawn into DIFF."""
+        done = self.run("compare", "-metric", "AE", a, b, diff, check=False)
+        if done.returncode not in (0, 1):  # 2: compare itself failed
+            pytest.fail("compare %s %s failed: %s" % (a, b, done.stderr))
+        return int(float(done.stderr.split()[0]))
+
+    def wait_picture(self, window, box, expected, what, tmp, folder, cells=(), scale=1):
+        """Waits until the region BOX of WINDOW's screenshot shows the image EXPECTED (a
+        file, or FILE[WxH+X+Y] a region of one) at SCALE times its size, each of its pixels
+        an even block, both with the rectangles CELLS ((x, y, width, height), in EXPECTED)
+        painted over. Gives the last screenshot, which stays in FOLDER with the difference;
+        TMP holds the steps between."""
+        need("convert", "compare", "identify")
+        paint = ["-fill", "magenta"]
+        for x, y, w, h in cells:
+            paint += ["-draw", "rectangle %d,%d %d,%d" % (x, y, x + w, y + h)]
+        slug = re.sub(r"\W+", "-", what).strip("-")
+        shot, diff = folder / ("shot-%s.png" % slug), folder / ("diff-%s.png" % slug)
+        want, crop, got = tmp / "expected.png", tmp / "shot-crop.png", tmp / "shot-1x.png"
+        self.run("convert", expected, "+repage", *paint, want)
+        size = self.run("identify", "-format", "%wx%h", want).stdout
+
+        def same():
+            self.shot(window, shot)
+            self.run("convert", shot, "-crop", box.crop, "+repage", crop)
+            self.run("convert", crop, "-sample", size + "!", *paint, got)
+            if scale > 1:
+                blocks = tmp / "shot-blocks.png"
+                self.run("convert", crop, "-sample", size + "!", "-sample", "%dx%d!" % (box.w, box.h), blocks)
+                uneven = self.differing(crop, blocks)
+                assert uneven == 0, "%s: %d pixels of the picture are not in even %d × %d blocks (see %s)" % (
+                    what, uneven, scale, scale, shot)
+            differ = self.differing(want, got, diff)
+            assert differ == 0, "%s: %d pixels differ from the expected picture (see %s and %s)" % (
+                what, differ, shot, diff)
+        wait_for(same)
+        return shot
