@@ -43,7 +43,7 @@ def main(arguments):
         run.need_pytest()
         cases = Cases()
         with contextlib.redirect_stdout(io.StringIO()) as said:
-            code = run.main(TESTS + ["--collect-only", "--site", "-", "--ui", "-"], plugins=[cases])
+            code = run.pytest_main(TESTS + ["--collect-only", "--site", "-", "--ui", "-"], [cases])
         if code != 0:
             sys.stderr.write(said.getvalue())
             return code
