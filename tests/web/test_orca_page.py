@@ -16,9 +16,9 @@ SESSION = pathlib.Path(__file__).resolve().parent.parent / "session"
 
 
 def session_module(name):
-    spec = importlib.util.spec_from_file_location("session_" + name, SESSION / (name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("session_" + name, SESSION / (name + ".py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
