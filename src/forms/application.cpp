@@ -107,19 +107,6 @@ QString TApplication::Title() const
 
 namespace {
 
-// The report's words for an error.
-std::string messageOf(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const arithmetic::Error &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown error";
-    }
-}
 
 // The same, where nothing may be allocated; what() stops at a NUL.
 const char *bareMessageOf(const std::exception_ptr &error) noexcept
@@ -159,12 +146,12 @@ void TApplication::Dispatch(const std::function<void()> &handler) noexcept
     // The report allocates, and shows a dialog: should that fail in turn (out of memory,
     // say), a plain message box with the same text and answers takes its place.
     try {
-        ShowException(messageOf(error));
+        ShowException(press::messageOf(error));
         return;
     } catch (...) {
     }
     try {
-        ShowPlainException(messageOf(error));
+        ShowPlainException(press::messageOf(error));
         return;
     } catch (...) {
     }

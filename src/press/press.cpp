@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "press.h"
 
+#include "arithmetic/error.h"
 #include "ballistics/ballistics.h"
 
 namespace press {
@@ -38,6 +39,19 @@ std::string plotThrow(raster::Canvas &canvas, double V0, double A, double S, dou
 {
     const plot::Drawing drawn = plot::drawThrow(canvas, V0, A, S, H);
     return plot::describe(drawn, numtext::utf8(sep.decimal));
+}
+
+std::string messageOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const arithmetic::Error &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
 }
 
 // UTF-8 keeps every byte below 0x80 for the character it is, so the control characters are

@@ -11,6 +11,7 @@
 #include "raster/canvas.h"
 
 #include <array>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ Captions throwCaptions(double V0, double A, double S, double H, const numtext::S
 // (plot::describe), with the user's decimal separator.
 std::string plotThrow(raster::Canvas &canvas, double V0, double A, double S, double H,
                       const numtext::Separators &sep);
+
+// The report's words for an error: the message an arithmetic::Error carries, NULs
+// included, or what() of another exception, or "Unknown error".
+std::string messageOf(const std::exception_ptr &error);
 
 // The error report's text for an error's message: the message with a full stop unless it
 // has one (or is empty), each control character but tab and the line breaks shown as its

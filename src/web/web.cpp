@@ -35,19 +35,6 @@ std::basic_string<std::uint8_t> rgba;
 enum Text { caption10, caption12, described, report, reportMessage, textCount };
 std::string texts[textCount];
 
-std::string messageOf(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const arithmetic::Error &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown error";
-    }
-}
-
 // Runs a press as the window's click dispatch does: the floating-point mode of the
 // extended arithmetic for its length, and its error kept for the report. false if it
 // failed.
@@ -63,7 +50,7 @@ template <class Press> bool dispatch(Press &&run) noexcept
     if (!error)
         return true;
     try {
-        const std::string message = messageOf(error);
+        const std::string message = press::messageOf(error);
         texts[reportMessage] = press::reportMessage(message);
         texts[report] = press::reportText(message);
     } catch (...) {
