@@ -281,7 +281,7 @@ TEST_PACKAGES=(
     desktop-file-utils appstream            # validators of the desktop entry and metainfo
     dpkg-dev file                           # cpack -G DEB computes the package's dependencies
     lintian devscripts                      # the package checked as Debian checks it (hardening-check)
-    binutils-mingw-w64-x86-64 icoutils      # windres, to compile the Windows resources; icotool reads the icon
+    binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix icoutils # windres and the C preprocessor it runs, to compile the Windows resources; icotool reads the icon
     "${FUZZ_PACKAGES[@]}"                   # clang (also the sanitizer build), libFuzzer, the sanitizers' runtime, RE2
     libbenchmark-dev                        # the benchmarks are built (not run) with the rest
     reuse git                               # every file states its copyright and licence; git: the release's clones

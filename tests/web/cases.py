@@ -1,10 +1,11 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """One case of test_page.py or test_orca_page.py, as CTest runs it: exits 77 with "SKIPPED:" where a tool cannot
-be had. SITE_FOLDER is the page as scripts/web builds it; WORKDIR holds the case's files (a copy of
+be had. SITE_FOLDER is the page as scripts/web builds it, DRIVER_STATE what install_driver.py wrote
+of the browser driver; WORKDIR holds the case's files (a copy of
 the site, the browser's profile and log).
 
-    cases.py NAME SITE_FOLDER UNIT1_UI REFERENCE_TOOL WORKDIR
+    cases.py NAME SITE_FOLDER DRIVER_STATE UNIT1_UI REFERENCE_TOOL WORKDIR
     cases.py --list      the cases, one a line: NAME NODE_ID
 """
 import contextlib
@@ -49,11 +50,11 @@ def main(arguments):
             return code
         print("\n".join("%s %s" % case for case in cases.found))
         return 0
-    if len(arguments) != 5:
+    if len(arguments) != 6:
         sys.exit(__doc__.rsplit("\n\n", 1)[1])
-    node, site, ui, reference, work = arguments
+    node, site, driver, ui, reference, work = arguments
     os.makedirs(os.path.dirname(os.path.abspath(work)), exist_ok=True)  # pytest makes only the last folder
-    return run.main([os.path.join(HERE, node), "--site", site, "--ui", ui, "--reference", reference,
+    return run.main([os.path.join(HERE, node), "--site", site, "--driver", driver, "--ui", ui, "--reference", reference,
                      "--basetemp", work])
 
 

@@ -9,9 +9,7 @@ Chromium or Firefox, driven through driver.mjs. Options: --site SITE_FOLDER, --u
 The skip rule is skips.py's: a case skips only when a tool cannot be had; a browser that is
 there but does not start fails it, and so does a site that was not built.
 """
-import fcntl
 import functools
-import hashlib
 import http.server
 import json
 import os
@@ -38,6 +36,7 @@ SITE_FILES = ("index.html", "style.css", "app.js", "layout.css", "ballthrow.js")
 def pytest_addoption(parser):
     parser.addoption("--site", required=True, help="the built page's folder (scripts/web: build/web/site)")
     parser.addoption("--ui", required=True, help="the desktop form, unit1.ui")
+    parser.addoption("--driver", help="what install_driver.py wrote of puppeteer-core")
     parser.addoption("--reference", help="the desktop's rendering of a throw (realwindow_reference)")
     # The session room's display fixtures, which the screen reader's case shares.
     parser.addoption("--platform", choices=("x11",), default="x11")
@@ -66,28 +65,16 @@ def form(request):
 
 
 @pytest.fixture(scope="session")
-def node_modules():
-    """puppeteer-core as the lock file pins it, installed once into the shared cache under
-    the lock file's hash (others wait on the cache's lock meanwhile)."""
-    need("node", "npm")
-    lock = (HERE / "package-lock.json").read_bytes()
-    cache = pathlib.Path(os.environ.get("BALLTHROW_CACHE") or
-                         pathlib.Path(os.environ.get("XDG_CACHE_HOME") or pathlib.Path.home() / ".cache") / "ballthrow")
-    folder = cache / "npm" / hashlib.sha256(lock).hexdigest()[:16]
-    folder.parent.mkdir(parents=True, exist_ok=True)
-    with open(cache / "npm" / "lock", "w") as held:
-        fcntl.flock(held, fcntl.LOCK_EX)
-        if not (folder / "installed").exists():
-            shutil.rmtree(folder, ignore_errors=True)
-            folder.mkdir()
-            for name in ("package.json", "package-lock.json"):
-                shutil.copy(HERE / name, folder / name)
-            done = subprocess.run(["npm", "ci", "--ignore-scripts", "--no-audit", "--no-fund"], cwd=folder,
-                                  capture_output=True, text=True, timeout=600)
-            if done.returncode != 0:
-                pytest.fail("npm ci failed:\n" + done.stdout + done.stderr)
-            (folder / "installed").write_text("")
-    return folder / "node_modules"
+def node_modules(request):
+    """puppeteer-core, as install_driver.py installed it (the test web_driver, which runs
+    first): its folder, or this case skipped for the reason the install gave."""
+    state = pathlib.Path(request.config.getoption("--driver"))
+    said = state.read_text().strip() if state.exists() else ""
+    if said.startswith("installed "):
+        return pathlib.Path(said.removeprefix("installed "))
+    if said.startswith("SKIPPED: "):
+        pytest.skip(said.removeprefix("SKIPPED: "))
+    pytest.fail("the browser driver is not installed (%s): install_driver.py %s installs it" % (said or "no state", state))
 
 
 @pytest.fixture(scope="session")

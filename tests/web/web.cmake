@@ -8,6 +8,10 @@ set(web ${CMAKE_CURRENT_LIST_DIR})
 set(web_site ${PROJECT_SOURCE_DIR}/build/web/site)
 add_test(NAME web_site COMMAND bash scripts/web WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 set_tests_properties(web_site PROPERTIES FIXTURES_SETUP web_site TIMEOUT 1800 SKIP_RETURN_CODE 77)
+# The browser driver, puppeteer-core from the npm registry, installed once for the cases.
+set(web_driver ${CMAKE_CURRENT_BINARY_DIR}/web/driver-state)
+add_test(NAME web_driver COMMAND /usr/bin/python3 ${web}/install_driver.py ${web_driver})
+set_tests_properties(web_driver PROPERTIES FIXTURES_SETUP web_driver TIMEOUT 900 SKIP_RETURN_CODE 77)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web}/test_page.py ${web}/test_orca_page.py)
 execute_process(COMMAND /usr/bin/python3 ${web}/cases.py --list OUTPUT_VARIABLE web_cases
                 ERROR_VARIABLE web_errors RESULT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -23,7 +27,8 @@ foreach(case IN LISTS web_cases)
     string(REGEX REPLACE " .*" "" name "${case}")
     string(REGEX REPLACE "^[^ ]* " "" node "${case}")
     add_test(NAME ${name}
-             COMMAND /usr/bin/python3 ${web}/cases.py ${node} ${web_site} ${PROJECT_SOURCE_DIR}/src/unit1/unit1.ui
-                     $<TARGET_FILE:realwindow_reference> ${CMAKE_CURRENT_BINARY_DIR}/web/${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED web_site)
+             COMMAND /usr/bin/python3 ${web}/cases.py ${node} ${web_site} ${web_driver}
+                     ${PROJECT_SOURCE_DIR}/src/unit1/unit1.ui $<TARGET_FILE:realwindow_reference>
+                     ${CMAKE_CURRENT_BINARY_DIR}/web/${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED "web_site;web_driver")
 endforeach()
