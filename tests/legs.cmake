@@ -56,17 +56,12 @@ leg(windows_gui cross 14400 SETUP windows_gui COMMAND bash cross/run windows-gui
 set(wine_dir ${PROJECT_SOURCE_DIR}/tests/session)
 set(wine_list /usr/bin/python3 ${wine_dir}/run.py --list -p wine_fixtures
     ${wine_dir}/test_wine.py ${wine_dir}/test_installer.py --program -)
-execute_process(COMMAND ${wine_list} OUTPUT_VARIABLE wine_cases ERROR_VARIABLE wine_errors RESULT_VARIABLE listed
-                OUTPUT_STRIP_TRAILING_WHITESPACE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${wine_dir}/test_wine.py ${wine_dir}/test_installer.py ${wine_dir}/wine_fixtures.py)
-if(listed EQUAL 77)
-    leg(wine_cases cross 60 COMMAND ${wine_list})
-    set(wine_cases "")
-elseif(NOT listed EQUAL 0)
-    message(FATAL_ERROR "run.py --list: ${listed}\n${wine_cases}${wine_errors}")
+ballthrow_cases(wine_cases wine_cases ${wine_list})
+if(TEST wine_cases)
+    set_tests_properties(wine_cases PROPERTIES LABELS cross TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endif()
-string(REPLACE "\n" ";" wine_cases "${wine_cases}")
 foreach(case IN LISTS wine_cases)
     string(REPLACE "-" "_" name "wine_${case}")
     leg(${name} cross 900 NEEDS windows_gui LOCK wine COMMAND bash cross/run windows-gui --case ${case})

@@ -12,16 +12,7 @@ ballthrow_warnings(realwindow_reference)
 # The real-window cases (pytest, test_realwindow.py), each a test of its own, by the names
 # the file gives them; without pytest they cannot be listed, and one test says so.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${session}/test_realwindow.py)
-execute_process(COMMAND /usr/bin/python3 ${session}/realwindow.py --list OUTPUT_VARIABLE realwindow_cases
-                ERROR_VARIABLE realwindow_errors RESULT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(listed EQUAL 77)
-    add_test(NAME realwindow COMMAND /usr/bin/python3 ${session}/realwindow.py --list)
-    set_tests_properties(realwindow PROPERTIES SKIP_RETURN_CODE 77)
-    set(realwindow_cases "")
-elseif(NOT listed EQUAL 0)
-    message(FATAL_ERROR "realwindow.py --list: ${listed}\n${realwindow_cases}${realwindow_errors}")
-endif()
-string(REPLACE "\n" ";" realwindow_cases "${realwindow_cases}")
+ballthrow_cases(realwindow_cases realwindow /usr/bin/python3 ${session}/realwindow.py --list)
 foreach(case IN LISTS realwindow_cases)
     string(REPLACE "-" "_" name "realwindow_${case}")
     add_test(NAME ${name}
