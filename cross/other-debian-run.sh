@@ -73,7 +73,8 @@ suite() {
     echo "== building"
     in_root "$build" sh -c "cd /src && cmake --build --preset default --parallel $BALLTHROW_JOBS"
     echo "== ctest --preset default"
-    in_root "$build" sh -c "cd /src && ctest --preset default --parallel $BALLTHROW_JOBS -LE web"
+    # -LE takes the place of the preset's own exclusion (the legs' labels), so both are named.
+    in_root "$build" sh -c "cd /src && ctest --preset default --parallel $BALLTHROW_JOBS -LE '^(cross|fuzz|release|web)$'"
 }
 set +e
 (set -e; suite)
