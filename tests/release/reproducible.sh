@@ -169,8 +169,10 @@ exe=$(cd "$tmp/signed-zip" && find . -name ballthrow.exe)
 # (7-Zip 25.01, Debian 13's, lists no uninstaller in these installers; Debian 12's did.)
 installed_by() { # setup dir
     local prefix=$tmp/wine-${2##*/}
-    WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" timeout 120 "$WINELOADER" wineboot -i >/dev/null 2>&1 ||
-        { echo "FAIL: wine does not start (wineboot)" >&2; exit 1; }
+    # What wineboot says is kept, for a failure to show.
+    WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" timeout 120 "$WINELOADER" wineboot -i \
+        >"$prefix.wineboot.log" 2>&1 ||
+        { echo "FAIL: wine does not start (wineboot exits $?):" >&2; cat "$prefix.wineboot.log" >&2; exit 1; }
     WINEPREFIX=$prefix WINEDEBUG=-all timeout 120 "$WINELOADER" "$1" /S /CurrentUser '/D=C:\ballthrow' ||
         { echo "FAIL: $(basename "$1") /S failed under wine" >&2; exit 1; }
     WINEPREFIX=$prefix timeout 60 "$WINESERVER" -w
