@@ -5,7 +5,6 @@
 // report's text). A plain C interface, so that the page calls it with emscripten's ccall;
 // every error is caught here and none crosses into JavaScript. Texts are UTF-8; a text
 // returned lives until the next call.
-#include "arithmetic/error.h"
 #include "arithmetic/float_mode.h"
 #include "geometry/geometry.h"
 #include "press/press.h"
