@@ -110,6 +110,8 @@ sources_held() { # what buildinfo sources
         echo "$what: fetched at the recorded versions already ($cache/src)"
         return 0
     fi
+    [ ${#pins[@]} -eq ${#recorded[@]} ] ||
+        echo "$what: $((${#recorded[@]} - ${#pins[@]})) of the ${#recorded[@]} recorded versions fetched already ($cache/src)"
     deb_src=$(awk '{ $1 = "deb-src" } 1' <<<"$3")
     archive_holds "$what" "$deb_src" "$native" "${pins[@]}"
 }
