@@ -99,12 +99,11 @@ installed_here() { # what buildinfo
 # fetch_source fetches them from the deb-src of SOURCES (one-line deb sources): those its
 # cache holds already are not asked about.
 sources_held() { # what buildinfo sources
-    local what=$1 recorded=() pins=() p v deb_src
+    local what=$1 recorded=() pins=() p deb_src
     mapfile -t recorded < <(sed -n '/^X-Built-From-Debian-Sources:/,/^[^ ]/s/^ \([^ ]*\) (= \([^)]*\))$/\1=\2/p' "$2")
     [ ${#recorded[@]} -gt 0 ] || return 0
     for p in "${recorded[@]}"; do
-        v=${p#*=}
-        [ -f "$cache/src/${p%%=*}-${v#*:}.done" ] || pins+=("$p")
+        [ -f "$(source_folder "${p%%=*}" "${p#*=}").done" ] || pins+=("$p")
     done
     if [ ${#pins[@]} -eq 0 ]; then
         echo "$what: fetched at the recorded versions already ($cache/src)"

@@ -109,6 +109,12 @@ debian_archive() { # type
             END { for (i = 0; i < n; i++) print type, order[i] parts[order[i]] }'
 }
 
+# The folder of the cache Debian's source package NAME at VERSION is unpacked into, complete
+# once FOLDER.done exists.
+source_folder() { # name version
+    echo "$cache/src/$1-${2#*:}"
+}
+
 # Fetches Debian's source package NAME at VERSION through a private apt configuration with
 # deb-src lines made from the machine's own archive (its apt setup is left as it is) and
 # unpacks it, Debian's patches applied, into $cache/src/NAME-VERSION (without the epoch);
@@ -117,7 +123,7 @@ debian_archive() { # type
 # what it serves fails.
 fetch_source() { # name version
     local name=$1 version=$2
-    source_dir=$cache/src/$1-${2#*:}
+    source_dir=$(source_folder "$1" "$2")
     [ -f "$source_dir.done" ] && return 0
     lock "$cache/src/lock" "Debian's sources"
     if [ ! -f "$source_dir.done" ]; then
