@@ -5,7 +5,7 @@
 # .buildinfo files record. Run before anything is built, it fails naming each recorded
 # version that cannot be had, part by part, so that the rebuild neither stops half-way nor
 # builds other code:
-#   the build roots     (arm64, armhf, and windows on Debian 12: cross/arm64-root.sh,
+#   the build roots     (arm64, armhf, and windows on a Debian 12 machine: cross/arm64-root.sh,
 #                       cross/other-debian.sh) are made from the machine's Debian archive,
 #                       the suites of its apt sources under each root's release's name,
 #                       which must hold every version recorded; a root the cache holds

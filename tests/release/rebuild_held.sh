@@ -8,7 +8,8 @@
 # page, built here, the page's GMP and MPFR from the Debian sources of the versions installed
 # here. Refused, each naming what cannot be had and nothing else: the armhf package with one
 # version no archive holds; the page with one version other than the one installed here; the
-# Windows files with a qt6-base source no archive holds.
+# Windows files with a qt6-base source no archive holds, both it and the one package they
+# record (which neither the archive nor this machine has) named.
 #   tests/release/rebuild_held.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
