@@ -58,6 +58,21 @@ other_root_path() { # name suite packages...
     root=$cache/debian-$suite/$name-$key
 }
 
+# Sets `other_debian` to the suite of the other release (on a machine of neither release,
+# Debian 14 or Ubuntu, the newer one), and `other_build_root` and `other_user_root` to the
+# folders of its build root (everything the suite needs, TEST_PACKAGES) and of the user's
+# root of the newer release (apt alone); `other_build_root_as` and `other_user_root_as`
+# are the names, suites and packages each is made with.
+other_debian_root_paths() {
+    other_debian=${other_suite[$this_suite]:-$new_suite}
+    other_build_root_as=(build "$other_debian" "${TEST_PACKAGES[@]}")
+    other_user_root_as=(user "$new_suite")
+    other_root_path "${other_build_root_as[@]}"
+    other_build_root=$root
+    other_root_path "${other_user_root_as[@]}"
+    other_user_root=$root
+}
+
 # Sets `windows_root` to the folder of the Debian 13 root the Windows program is built in on
 # a Debian 12 machine, so that it gets Debian 13's Qt; empty where this machine is Debian 13
 # and builds it itself.
@@ -197,20 +212,4 @@ arm_root_path() { # arch suite
         key=$(printf '%s\n' "$suite" "$key" | sha256sum | cut -c1-12)
         arm_root=$cache/$arch/root-$suite-$key
     fi
-}
-
-# --- The other Debian release's roots for its suite and for a user ---------------------------
-# Sets `other_debian` to the suite of the other release (on a machine of neither release,
-# Debian 14 or Ubuntu, the newer one), and `other_build_root` and `other_user_root` to the
-# folders of its build root (everything the suite needs, TEST_PACKAGES) and of the user's
-# root of the newer release (apt alone); `other_build_root_as` and `other_user_root_as`
-# are the names, suites and packages each is made with.
-other_debian_root_paths() {
-    other_debian=${other_suite[$this_suite]:-$new_suite}
-    other_build_root_as=(build "$other_debian" "${TEST_PACKAGES[@]}")
-    other_user_root_as=(user "$new_suite")
-    other_root_path "${other_build_root_as[@]}"
-    other_build_root=$root
-    other_root_path "${other_user_root_as[@]}"
-    other_user_root=$root
 }
