@@ -8,7 +8,7 @@
 # to the request that maps the window (callgrind). Usage: bench/startup.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/common.sh
+. shell/common.sh
 runs=${1:-40}
 
 need_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev libx11-dev xvfb hyperfine time valgrind

@@ -7,7 +7,7 @@
 # under node. Builds the page first (scripts/web). Usage: bench/wasm.sh [PRESSES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/common.sh
+. shell/common.sh
 presses=${1:-200}
 
 scripts/web >/dev/null

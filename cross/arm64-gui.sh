@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The arm64 (or armhf) program, run by cross/run arm64-gui (armhf-gui) in a mount
-# namespace of its own where it can have one (mount_namespace, scripts/common.sh); its
+# namespace of its own where it can have one (mount_namespace, shell/common.sh); its
 # mounts are undone as it ends either way. Each ROOT, a cached root
 # of a Debian release (cross/arm64-root.sh), is seen through an overlay whose changes go to
 # OUT/SUITE, with the work tree mounted in it at /src. For each ROOT in turn:
@@ -21,7 +21,7 @@
 #   arm64-gui.sh arm64|armhf OUT REFERENCE_TOOL QT_HOST_CMAKE_DIR LOCALE \
 #       build|install:SUITE:RELEASE:ROOT...
 set -euo pipefail
-. scripts/common.sh
+. shell/common.sh
 . cross/other-debian.sh
 arch=$1 out=$2 reference=$3 qt_host_cmake=$4 locale=$5
 shift 5

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The other Debian release, run by cross/run other-debian in a mount namespace of its own
-# where it can have one (mount_namespace, scripts/common.sh); its mounts are undone as it
+# where it can have one (mount_namespace, shell/common.sh); its mounts are undone as it
 # ends either way. Each cached root is seen through an overlay
 # whose changes go to OUT, so the cache stays as it was made.
 #  - In the build root, with the work tree at /src and OUT/build as its build/, the default
@@ -20,7 +20,7 @@
 #
 #   other-debian-run.sh BUILD_ROOT USER_ROOT OUT DEB|build REFERENCE_TOOL LINTIAN ARCHIVES
 set -euo pipefail
-. scripts/common.sh
+. shell/common.sh
 build_root=$1 user_root=$2 out=$3 deb=$4 reference=$5 lintian=$6 archives=$7
 rel=${out#"$PWD"/}
 [ "$rel" != "$out" ] || { echo "other-debian-run.sh: $out is not inside the work tree" >&2; exit 2; }

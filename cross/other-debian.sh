@@ -9,52 +9,10 @@
 #   the user's root  Debian 13 with apt and nothing else, where the Debian 12 package is
 #                    installed as a user installs it, with the archive's lists kept
 # (their time and size: docs/testing.md). On a machine of neither release the other is
-# Debian 13 (cross/run).
+# Debian 13 (cross/run). Where each lies, and the releases' table: shell/paths.sh.
 # shellcheck shell=bash
-# shellcheck disable=SC2034,SC2154 # the suites are read by cross/run; cache is cross/sources.sh's
-
-# The two releases, each with its Debian version; either one's other is the other.
-declare -A debian_version=([bookworm]=12 [trixie]=13)
-declare -A other_suite=([bookworm]=trixie [trixie]=bookworm)
-# The older release builds the one amd64 package; the newer is the one it must also serve.
-old_suite=bookworm new_suite=trixie
-
-this_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-
-# Sets `root` to the folder of the root of SUITE with PACKAGES (none: apt alone), complete
-# once $root.done exists.
-other_root_path() { # name suite packages...
-    local name=$1 suite=$2 key
-    shift 2
-    key=$(printf '%s\n' "$suite" "$@" | sha256sum | cut -c1-12)
-    root=$cache/debian-$suite/$name-$key
-}
-
-# Sets `windows_root` to the folder of the Debian 13 root the Windows program is built in on
-# a Debian 12 machine (cross/run windows-gui), so that it gets Debian 13's Qt; empty where
-# this machine is Debian 13 and builds it itself.
-# `windows_packages` is what that root is made with: its packages, or the versions the
-# release being rebuilt (BALLTHROW_REBUILD) records for the Windows files.
-windows_root_path() {
-    local recorded
-    windows_root=''
-    [ "$this_suite" = "$old_suite" ] || return 0
-    windows_packages=("${WINDOWS_BUILD_PACKAGES[@]}" osslsigncode libfaketime)
-    for recorded in "${BALLTHROW_REBUILD:-/nonexistent}"/ballthrow-*-windows-x86_64.buildinfo; do
-        [ -f "$recorded" ] || continue
-        pin_packages "$recorded" "${windows_packages[@]}"
-        windows_packages=("${pinned[@]}")
-    done
-    other_root_path windows "$new_suite" "${windows_packages[@]}"
-    windows_root=$root
-}
-
-# Prints the dpkg database of the packages the Windows files are built with: the Debian 13
-# root's (windows_root_path), or this machine's.
-windows_admindir() {
-    windows_root_path
-    echo "${windows_root:-}/var/lib/dpkg"
-}
+# shellcheck disable=SC2154 # pinned_options is cross/sources.sh's
+. shell/paths.sh
 
 # The machine's Debian archive as one-line sources of SUITE: each of the machine's suites
 # (the release, -updates, -security) under SUITE's name.

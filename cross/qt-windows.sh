@@ -5,45 +5,10 @@
 # the Qt of the machine or root that builds it, whose moc, rcc and uic the cross build runs.
 # Cached in $cache, keyed by that version and a hash of the options and the compiler;
 # about 3,500 CPU-seconds to build (13 minutes with 10 jobs on 15 cores; an estimated half
-# hour on 2).
+# hour on 2). Its prefix and options: shell/paths.sh (windows_qt_prefix).
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # cache, source_dir and qt_host_cmake are cross/run's
-
-qt_options=(
-    -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-    # What the program does not use.
-    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
-    -DFEATURE_printsupport=OFF -DFEATURE_testlib=OFF -DFEATURE_concurrent=OFF
-    -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF
-    # The copies bundled with Qt, not the host's.
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_textmarkdownreader=OFF
-    # Debian's repack dropped wintab, which tablet events need.
-    -DFEATURE_tabletevent=OFF
-    # No OpenGL: FEATURE_opengl=OFF alone leaves dynamic GL on, and qwindowswindow.cpp
-    # then does not compile.
-    -DINPUT_opengl=no -DFEATURE_dynamicgl=OFF -DFEATURE_opengl_dynamic=OFF
-)
-# Without DirectWrite 3, and on Qt 6.4 without direct2d, with which DirectWrite 3 leaves
-# QWindowsDirectWriteFontDatabase unresolved; Qt 6.8 does not compile without direct2d
-# (qwindowsfontdatabasebase.cpp).
-if dpkg --compare-versions "$(source_version qt6-base-dev)" lt 6.8~; then
-    qt_options+=(-DFEATURE_direct2d=OFF)
-fi
-qt_options+=(-DFEATURE_directwrite3=OFF)
-
-# Sets `qt` to the prefix of the static Qt in the cache, complete once $qt/done exists.
-windows_qt_prefix() {
-    local version key
-    version=$(source_version qt6-base-dev)
-    [ -n "$version" ] || { echo "the host's Qt (qt6-base-dev) is not installed" >&2; return 1; }
-    key=$( (printf '%s\n' "${qt_options[@]}" "SOURCE_DATE_EPOCH: the source's date"
-            dpkg-query ${dpkg_admindir:+"--admindir=$dpkg_admindir"} -W -f='${Version}' g++-mingw-w64-x86-64-posix) |
-        sha256sum | cut -c1-12)
-    qt=$cache/x86_64-w64-mingw32/qt-${version#*:}-$key
-}
+# shellcheck disable=SC2154 # source_dir and qt_host_cmake are cross/run's
+. shell/paths.sh
 
 # Sets `qt` to the prefix of the static Qt, building it first unless the cache has it.
 windows_qt() {

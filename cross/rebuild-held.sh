@@ -20,10 +20,10 @@
 #   cross/rebuild-held.sh DIR ARTEFACT...
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/common.sh
+. shell/common.sh
+. shell/paths.sh
 . cross/sources.sh
 . cross/other-debian.sh
-. cross/arm64-root.sh
 [ $# -ge 1 ] || { echo "usage: cross/rebuild-held.sh DIR ARTEFACT..." >&2; exit 2; }
 BALLTHROW_REBUILD=$(realpath "$1")
 shift

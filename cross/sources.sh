@@ -1,15 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by cross/run: the cache of what the cross runs build once (Debian's sources, GMP
-# and MPFR for each target, the static Qt for Windows, the arm64 build root), outside the
-# work tree so that a new clone or `git clean` does not throw it away. Each entry is made
-# under a lock (flock), so that runs from several clones at once wait for each other
-# instead of building over each other; an entry is complete once its `done` file exists,
-# and is never changed after that.
+# Sourced by cross/run: what fills the cache with what the cross runs build once (Debian's
+# sources, GMP and MPFR for each target, the static Qt for Windows, the build roots); where
+# each lies is shell/paths.sh's. Each entry is made under a lock (flock), so that runs from
+# several clones at once wait for each other instead of building over each other; an entry
+# is complete once its `done` file exists, and is never changed after that.
 # shellcheck shell=bash
-# shellcheck disable=SC2034 # pinned and pinned_options are read by the roots' makers
-
-cache=${BALLTHROW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ballthrow}
+# shellcheck disable=SC2034 # pinned_options is read by the roots' makers
+. shell/paths.sh
 
 # Takes the lock FILE, waiting (and saying so) while another run holds it. The lock is
 # held until `unlock FILE` or the end of this shell.
@@ -30,31 +28,6 @@ unlock() { # file
     exec {fd}>&-
 }
 
-# The version of the source package the host's binary package PACKAGE was built from; in
-# the root whose dpkg database is $dpkg_admindir, where that is set.
-source_version() {
-    dpkg-query ${dpkg_admindir:+"--admindir=$dpkg_admindir"} -W -f='${source:Version}' "$1" 2>/dev/null
-}
-
-# A release being rebuilt: BALLTHROW_REBUILD names the folder of its files, whose .buildinfo
-# files record the exact version of every package each build root held. Those roots are
-# then made with those versions, from the machine's archive, and kept apart from the
-# others, keyed by them.
-# The packages a .buildinfo records (Installed-Build-Depends) as apt's pins,
-# package[:arch]=version, a line each.
-recorded_versions() { # buildinfo
-    sed -n '/^Installed-Build-Depends:/,/^[^ ]/s/^ \([^ ]*\) (= \([^)]*\)),\?$/\1=\2/p' "$1"
-}
-# PACKAGES with BUILDINFO's pins in place of the names it pins, in `pinned`.
-pin_packages() { # buildinfo packages...
-    local from=$1 p
-    shift
-    mapfile -t pinned < <(recorded_versions "$from")
-    [ ${#pinned[@]} -gt 0 ] || { echo "$from records no package" >&2; return 1; }
-    local -A has=()
-    for p in "${pinned[@]}"; do has[${p%%=*}]=1; done
-    for p in "$@"; do [ -n "${has[$p]:-}" ] || pinned+=("$p"); done
-}
 # What mmdebstrap is told to let apt do where a root takes recorded versions: some are
 # older than the archive's newest, which apt installs only when allowed.
 pinned_root_options() { # packages...

@@ -14,7 +14,7 @@
 #    since the files it names may lie outside what the root sees.
 #   windows-root.sh ROOT CACHE COMMAND...
 set -euo pipefail
-. scripts/common.sh
+. shell/common.sh
 root=$1 cache=$2
 shift 2
 [ -f "$root.done" ] || { echo "windows-root.sh: no complete root $root" >&2; exit 2; }

@@ -8,7 +8,7 @@
 #   fuzz/run.sh [SECONDS [TYPE]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/common.sh
+. shell/common.sh
 need_packages "${FUZZ_PACKAGES[@]}" libmpfr-dev # the product's arithmetic links MPFR
 seconds=${1:-25} type=${2:-x87}
 out=build/fuzz/$type

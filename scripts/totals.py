@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The totals of ctest's JUnit files: each test passed, failed or skipped. A test counts as
 skipped only when it skipped itself (SKIP_RETURN_CODE or SKIP_REGULAR_EXPRESSION) and said
-why on a line "SKIPPED: REASON" (scripts/common.sh, tests/session/skips.py; a run of which
+why on a line "SKIPPED: REASON" (shell/common.sh, tests/session/skips.py; a run of which
 only some cases skipped names them there): one that could not start, whose fixture failed,
 or that skipped without a reason is failed, though the file lists it as skipped. Prints
 "FAILED: NAME" and "SKIPPED: NAME: REASON" lines, then "N N N".

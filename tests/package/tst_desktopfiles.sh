@@ -7,7 +7,7 @@
 #   tst_desktopfiles.sh RESOURCES_DIR
 set -euo pipefail
 res=$1
-. "$(dirname "$0")/../../scripts/common.sh"
+. "$(dirname "$0")/../../shell/common.sh"
 if have desktop-file-validate; then
     # Hints (e.g. that Education and Science are both main categories) are advice only.
     out=$(desktop-file-validate "$res/ballthrow.desktop") || { echo "$out" >&2; exit 1; }

@@ -17,7 +17,7 @@ unset LANGUAGE
 build=$1 work=$2 build_type=$3 cxx=$4 deb=${5:-}
 rm -rf "$work"
 mkdir -p "$work"
-. "$(dirname "$0")/../../scripts/common.sh"
+. "$(dirname "$0")/../../shell/common.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 need_commands cpack dpkg-deb dpkg-shlibdeps
 if [ -n "$deb" ]; then

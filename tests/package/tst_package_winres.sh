@@ -9,7 +9,7 @@
 #   tst_package_winres.sh RESOURCES_DIR WINDOWS_DIR WORKDIR
 set -euo pipefail
 res=$1 windows=$2 work=$3
-. "$(dirname "$0")/../../scripts/common.sh"
+. "$(dirname "$0")/../../shell/common.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 ico=$res/ballthrow.ico
 want=$(sed -n 's/^set(BALLTHROW_ICO_SIZES \(.*\))$/\1/p' "$res/../cmake/desktop.cmake")

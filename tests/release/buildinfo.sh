@@ -56,14 +56,14 @@ done
 for debian_arch in arm64 armhf; do
     for info in "$dir"/*_"$debian_arch".buildinfo; do
         [ -f "$info" ] || continue
-        root=$(. scripts/common.sh && . cross/sources.sh && . cross/other-debian.sh && . cross/arm64-root.sh &&
+        root=$(. shell/common.sh && . shell/paths.sh &&
             arm_root_path "$debian_arch" "$(buildinfo_suite "$info" "$debian_arch")" &&
             echo "$arm_root ${arm_triplet[$debian_arch]}")
         records "$info" "${root% *}/var/lib/dpkg" "g++-${root##* }" "qt6-base-dev:$debian_arch" "libmpfr-dev:$debian_arch" cmake
     done
 done
 # The Windows files: here, or on Debian 12 in the Debian 13 root they are built in.
-windows_admin=$(. scripts/common.sh && . cross/sources.sh && . cross/other-debian.sh && windows_admindir)
+windows_admin=$(. shell/common.sh && . shell/paths.sh && windows_admindir)
 for info in "$dir"/*-windows-x86_64.buildinfo; do
     [ -f "$info" ] || continue
     records "$info" "$windows_admin" g++-mingw-w64-x86-64-posix nsis zip

@@ -13,9 +13,9 @@
 #   tests/release/rebuild_held.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. scripts/common.sh
+. shell/common.sh
+. shell/paths.sh
 . cross/sources.sh
-. cross/other-debian.sh
 release=${debian_version[$this_suite]:-}
 [ -n "$release" ] || skip "this machine is ${this_suite:-no Debian release}, not one of ${!debian_version[*]}"
 need_tools "rebuild check" dpkg-dev libgmp-dev libmpfr-dev

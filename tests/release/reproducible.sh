@@ -21,8 +21,8 @@
 #   tests/release/reproducible.sh source,amd64|windows|web|arm64|armhf|signed
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. scripts/common.sh
-. cross/sources.sh
+. shell/common.sh
+. shell/paths.sh
 part=${1:-}
 case "$part" in
 source,amd64 | windows | web | arm64 | armhf | signed) ;;
@@ -31,22 +31,18 @@ esac
 case "$part" in
 windows | signed)
     # Built here, or on Debian 12 in the Debian 13 root (cross/run windows-gui).
-    . cross/other-debian.sh
     windows_root_path
     if [ -n "$windows_root" ]; then
         [ -f "$windows_root.done" ] ||
             skip "the Windows files: no Debian ${debian_version[$new_suite]} root to build them in cached (cross/run windows-gui makes it)"
         dpkg_admindir=$windows_root/var/lib/dpkg
     fi
-    . cross/qt-windows.sh
     qt=''
     # The static Qt's cache is keyed by the cross compiler's version: no compiler, no cache.
     if [ -n "$windows_root" ] || installed g++-mingw-w64-x86-64-posix; then windows_qt_prefix; fi # sets qt
     [ -n "$qt" ] && [ -f "$qt/done" ] ||
         skip "the Windows files: no static Qt for Windows cached (cross/run windows-gui builds it)" ;;
 arm64 | armhf)
-    . cross/other-debian.sh
-    . cross/arm64-root.sh
     need_root "the $part package (its build roots are entered with chroot)"
     for suite in "$old_suite" "$new_suite"; do
         arm_root_path "$part" "$suite" # sets arm_root
@@ -126,7 +122,7 @@ check_buildinfo() {
 # built in a Debian 13 root too (its overlay outside the work tree), which mounts /proc.
 # The builds inside those roots are shifted in time as well: faketime's variables and shared
 # memory are carried into them, where their own library reads them (faketime_into,
-# scripts/common.sh); there as here only the clock is shifted, not the files' times.
+# shell/common.sh); there as here only the clock is shifted, not the files' times.
 windows_vary=()
 [ "$part" != windows ] || [ -z "$windows_root" ] || windows_vary=(--vary=-domain_host)
 case "$part" in

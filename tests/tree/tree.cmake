@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The source tree itself: each layer includes only what its target links, every file
-# states its copyright and licence, what is written in bash passes shellcheck, and the
-# documents' commands that run one check pass.
+# The source tree itself: each layer includes only what its target links, the folders of
+# shell code use each other one way, every file states its copyright and licence, what is
+# written in bash passes shellcheck, and the documents' commands that run one check pass.
 # --- Layers: each source of src/ includes only what its target links -----------------------
 # The link graph of the layers, "FOLDER TARGET LINKED_FOLDER..." a line, as the targets
 # declare it; tests/tree/layers.cmake checks the includes against it and draws docs/layers.md.
@@ -40,6 +40,9 @@ add_test(NAME tst_layers
          COMMAND ${CMAKE_COMMAND} -DLAYERS=${CMAKE_CURRENT_BINARY_DIR}/layers.txt
                  -DSOURCE=${PROJECT_SOURCE_DIR}/src -DDOC=${PROJECT_SOURCE_DIR}/docs/layers.md
                  -P ${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+# The folders of shell code use each other one way: scripts/ -> cross/ -> shell/.
+add_test(NAME tst_directions COMMAND ${CMAKE_COMMAND} -DTOP=${PROJECT_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/directions.cmake)
 
 
 # Every file says its copyright and licence (REUSE).

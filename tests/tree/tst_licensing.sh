@@ -6,7 +6,7 @@
 # a source archive or a copy without git is checked as a checkout is.
 set -euo pipefail
 top=$1
-. "$(dirname "$0")/../../scripts/common.sh"
+. "$(dirname "$0")/../../shell/common.sh"
 need_commands reuse
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT

@@ -6,7 +6,7 @@
 # them, less what .gitignore names (tree_files): a checkout or not, the same files.
 set -euo pipefail
 cd "$1"
-. scripts/common.sh
+. shell/common.sh
 need_commands shellcheck
 listed=$(mktemp)
 trap 'rm -f "$listed"' EXIT

@@ -6,7 +6,7 @@
 #   tests/unit/same_core_cases.sh REFERENCE PRESET...
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. scripts/common.sh
+. shell/common.sh
 reference=$1
 shift
 for preset in "$@"; do

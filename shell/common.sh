@@ -246,15 +246,14 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core libmpfr-dev)
 # version the distribution picks: the presets and fuzz/run.sh call it clang++.
 FUZZ_PACKAGES=(clang libclang-rt-dev libre2-dev)
 
-# What building the Windows program needs (cross/run windows-gui): the MinGW-w64 compilers,
-# the host's Qt for its moc, rcc and uic, GMP's and MPFR's versions (their sources are
-# fetched at those versions) and what their builds run (GMP's configure wants a native C
-# compiler too), the installer's and the zip's makers; osslsigncode signs, when a release
-# is signed.
+# What building the Windows program needs: the MinGW-w64 compilers, the host's Qt for its
+# moc, rcc and uic, GMP's and MPFR's versions (their sources are fetched at those versions)
+# and what their builds run (GMP's configure wants a native C compiler too), the
+# installer's and the zip's makers; osslsigncode signs, when a release is signed.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build
     qt6-base-dev libgmp-dev libmpfr-dev gcc libc6-dev make m4 dpkg-dev xz-utils nsis zip)
 
-# What the WebAssembly builds need (cross/run wasm, scripts/web, the release's web zip):
+# What the WebAssembly builds need (the core's cross run, the page, the release's web zip):
 # Debian's emscripten and node to run its programs, GMP's and MPFR's versions (their
 # sources are fetched at those versions) and what their builds run; python3 serves the page.
 WASM_PACKAGES=(emscripten nodejs cmake make libgmp-dev libmpfr-dev m4 dpkg-dev xz-utils python3)

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by scripts/release and cross/run: Authenticode signing of the Windows files with
-# osslsigncode (SHA-256), when a certificate and its key are given (run as
-# `bash scripts/sign.sh DESCRIPTION FILE`, it signs FILE: makensis signs the uninstaller so):
+# Sourced by the release and by the Windows build: Authenticode signing of the Windows
+# files with osslsigncode (SHA-256), when a certificate and its key are given (run as
+# `bash shell/sign.sh DESCRIPTION FILE`, it signs FILE: makensis signs the uninstaller so):
 #   BALLTHROW_SIGN_CERT_FILE, BALLTHROW_SIGN_KEY_FILE   PEM files, or
 #   BALLTHROW_SIGN_CERT, BALLTHROW_SIGN_KEY             the PEM text itself (a CI secret);
 #   BALLTHROW_SIGN_PASSWORD                              the key's pass phrase, if it has one;
@@ -53,7 +53,7 @@ sign_pe() { # file description
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then # run, not sourced
     set -euo pipefail
-    [ $# = 2 ] || { echo "usage: scripts/sign.sh DESCRIPTION FILE" >&2; exit 2; }
+    [ $# = 2 ] || { echo "usage: shell/sign.sh DESCRIPTION FILE" >&2; exit 2; }
     . "$(dirname "$0")/common.sh"
     sign_pe "$2" "$1"
 fi

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by cross/run: a zip whose bytes depend only on the files' contents, names and
-# modes. Info-ZIP's zip, given the names sorted, with every time set to SOURCE_DATE_EPOCH
+# Sourced by the builds of the Windows files and the release: a zip whose bytes depend only
+# on the files' contents, names and modes. Info-ZIP's zip, given the names sorted, with every time set to SOURCE_DATE_EPOCH
 # (the commit's time when unset; with neither, no zip) and written in UTC (a zip's times
 # are local times), and -X: no owner, no extra times.
 # shellcheck shell=bash
