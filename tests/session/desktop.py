@@ -29,13 +29,11 @@ class Box(namedtuple("Box", "x y w h")):
 
 class Desktop:
     """The X tools on one display (ENV: its DISPLAY), in a UTF-8 locale: xdotool matches the
-    Russian caption only there. PAUSE: seconds let pass after each move of the pointer and
-    each click (wine takes a move as an event of its own, handled before the next);
-    TYPE_DELAY: milliseconds between the keys typed."""
+    Russian caption only there. TYPE_DELAY: milliseconds between the keys typed."""
 
-    def __init__(self, env, pause=None, type_delay=10):
+    def __init__(self, env, type_delay=10):
         self.env = dict(os.environ, LC_ALL="C.UTF-8", **env)
-        self.pause, self.type_delay = pause, type_delay
+        self.type_delay = type_delay
 
     def run(self, *command, check=True, env=None):
         """COMMAND's outcome; fails the test when it fails (CHECK) or outlasts DEADLINE."""
@@ -86,10 +84,10 @@ class Desktop:
         return Box(*(int(info[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")))
 
     def click(self, window, box):
-        """A click into the middle of BOX of WINDOW."""
-        pause = ["sleep", self.pause] if self.pause else []
-        self.xdotool("mousemove", "--window", window, box.x + box.w // 2, box.y + box.h // 2, *pause,
-                     "click", "1", *pause)
+        """A click into the middle of BOX of WINDOW. The X server handles the move before the
+        press, and the press and the release each carry where the pointer is (wine takes
+        them as the move and the button together): nothing is waited for between them."""
+        self.xdotool("mousemove", "--window", window, box.x + box.w // 2, box.y + box.h // 2, "click", "1")
 
     def type_fields(self, *texts):
         """Replaces the text of the focused field and the ones after it, Tab between them."""
