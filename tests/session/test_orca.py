@@ -57,10 +57,11 @@ BUTTON = by_orca("push button", "button")
 FLIGHT = ("Траектория поднимается до 10.2 м над отметкой 20.4 м, пересекает стенку на высоте 7.9 м, "
           "ниже её верха (9 м), уходит за правый край рисунка на высоте 1.3 м")
 PASTE = object()
-# Orca takes a key pressed again within half a second as a double press of it, and an
-# insertion within a second of a change of the clipboard (Orca 48) as part of that change:
-# it tells neither by an event, so these are let pass, a little longer, by the clock.
-DOUBLE_PRESS, CLIPBOARD_CHANGE = 0.5, 1.0
+# Orca's own timing, which no event tells, so that the case lets it pass by the clock, a
+# margin (PAST) longer: a key pressed again within DOUBLE_PRESS seconds is a double press
+# of it; an insertion within CLIPBOARD_CHANGE seconds of a change of the clipboard (Orca 48)
+# is taken for part of that change.
+DOUBLE_PRESS, CLIPBOARD_CHANGE, PAST = 0.5, 1.0, 0.3
 # A pause past DOUBLE_PRESS: the next key is pressed afresh, not as the second press of the
 # one before.
 FRESH = object()
@@ -235,10 +236,10 @@ def paste(log, text, env):
     subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=True, timeout=10, env=env)
     if ORCA >= 48:
         # Orca 48 presents a change of the clipboard, here the copy, and takes an insertion
-        # of the same text within a second of it for the same change, and says nothing: the
-        # paste comes later, as a user's does.
+        # of the same text soon after it (CLIPBOARD_CHANGE) for the same change, and says
+        # nothing: the paste comes later, as a user's does.
         logged(log, CLIPBOARD_SEEN, copied, "Orca did not see the clipboard change")
-        time.sleep(CLIPBOARD_CHANGE + 0.2)
+        time.sleep(CLIPBOARD_CHANGE + PAST)
     before = count(log, INSERTED)
     key_event(log, env, "keydown", "ctrl")
     try:
@@ -277,6 +278,7 @@ def orca(display, dbus_session, runtime_dir):
     def ready():
         said = log.read_text(errors="replace") if log.exists() else ""
         return "SPEECH OUTPUT" in said and "registering listener for: window:destroy" in said
+
     def up():
         assert ready() or process.poll() is not None, "Orca did not start: " + out.read_text(errors="replace")
     wait_for(up)
@@ -311,7 +313,7 @@ def test_what_orca_says(orca, program):
     for what, keys, expected in STEPS:
         for key in keys:
             if key is FRESH:
-                time.sleep(DOUBLE_PRESS + 0.3)
+                time.sleep(DOUBLE_PRESS + PAST)
             elif isinstance(key, Held):
                 key_event(log, env, "keydown", key[0])
                 for tapped in key[1:]:
