@@ -51,17 +51,6 @@ def read_layout(reference):
     return places, icons
 
 
-def wait_until(what, probe, deadline=DEADLINE):
-    """PROBE's first true answer, polled until DEADLINE seconds pass: then fails with WHAT."""
-    end = time.monotonic() + deadline
-    while time.monotonic() < end:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.05)
-    pytest.fail(what() if callable(what) else what)
-
-
 def wait_for(check, deadline=DEADLINE):
     """What CHECK gives once it passes, tried until DEADLINE seconds pass; then CHECK's last
     failure (its AssertionError) is raised again, so that a case fails with what it last saw."""
@@ -139,8 +128,11 @@ def display(request, runtime_dir, screen):
                                    "--idle-time=0", "--debug", "--width=%d" % width, "--height=%d" % height],
                                   env=dict(os.environ, XDG_RUNTIME_DIR=str(runtime_dir)),
                                   stdout=open(log, "w"), stderr=subprocess.STDOUT)
-        wait_until(lambda: "weston is installed but did not start: " + log.read_text(),
-                   lambda: (runtime_dir / socket).exists() or server.poll() is not None)
+
+        def listening():
+            assert (runtime_dir / socket).exists() or server.poll() is not None, \
+                "weston made no socket: " + log.read_text()
+        wait_for(listening)
         if server.poll() is not None:
             pytest.fail("weston is installed but did not start: " + log.read_text())
         env = {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland"}
@@ -204,8 +196,8 @@ def window_manager(display, tmp_path):
     def up():
         check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True,
                                timeout=DEADLINE, env=dict(os.environ, **env))
-        return "window id" in check.stdout or wm.poll() is not None
-    wait_until(lambda: "icewm did not start: " + wm.log.read_text(), up)
+        assert "window id" in check.stdout or wm.poll() is not None, "icewm did not start: " + wm.log.read_text()
+    wait_for(up)
     if wm.poll() is not None:
         pytest.fail("icewm is installed but did not start: " + wm.log.read_text())
     yield wm

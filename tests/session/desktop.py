@@ -1,11 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The program's window on an X display, driven as a person would with the mouse and the
-keyboard (xdotool) and checked from screenshots (ImageMagick): one driver for the Linux
-program's real-window cases and for the Windows program's under wine.
+"""The program's window driven as a person would: on an X display with the mouse and the
+keyboard (xdotool) and checked from screenshots (ImageMagick), one driver for the Linux
+program's real-window cases and for the Windows program's under wine (Desktop); and the
+same verbs over the accessibility bus, on X11 and Wayland, as a screen reader drives it
+(Bus).
 
-The controls are where the built layout puts them (realwindow_reference --layout): boxes
-in the window, by name.
+On X the controls are where the built layout puts them (realwindow_reference --layout):
+boxes in the window, by name. Over the bus they are found by their accessible names.
 """
 import os
 import re
@@ -29,13 +31,11 @@ class Box(namedtuple("Box", "x y w h")):
 
 class Desktop:
     """The X tools on one display (ENV: its DISPLAY), in a UTF-8 locale: xdotool matches the
-    Russian caption only there. PAUSE: seconds let pass after each move of the pointer and
-    each click (wine takes a move as an event of its own, handled before the next);
-    TYPE_DELAY: milliseconds between the keys typed."""
+    Russian caption only there. TYPE_DELAY: milliseconds between the keys typed."""
 
-    def __init__(self, env, pause=None, type_delay=10):
+    def __init__(self, env, type_delay=10):
         self.env = dict(os.environ, LC_ALL="C.UTF-8", **env)
-        self.pause, self.type_delay = pause, type_delay
+        self.type_delay = type_delay
 
     def run(self, *command, check=True, env=None):
         """COMMAND's outcome; fails the test when it fails (CHECK) or outlasts DEADLINE."""
@@ -86,10 +86,10 @@ class Desktop:
         return Box(*(int(info[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")))
 
     def click(self, window, box):
-        """A click into the middle of BOX of WINDOW."""
-        pause = ["sleep", self.pause] if self.pause else []
-        self.xdotool("mousemove", "--window", window, box.x + box.w // 2, box.y + box.h // 2, *pause,
-                     "click", "1", *pause)
+        """A click into the middle of BOX of WINDOW. The X server handles the move before the
+        press, and the press and the release each carry where the pointer is (wine takes
+        them as the move and the button together): nothing is waited for between them."""
+        self.xdotool("mousemove", "--window", window, box.x + box.w // 2, box.y + box.h // 2, "click", "1")
 
     def type_fields(self, *texts):
         """Replaces the text of the focused field and the ones after it, Tab between them."""
@@ -152,3 +152,105 @@ class Desktop:
                 what, differ, shot, diff)
         wait_for(same)
         return shot
+
+
+class Bus:
+    """The program's windows as a screen reader meets them over the accessibility bus
+    (AT-SPI, on X11 and Wayland alike), with Desktop's verbs: the controls are found by
+    their accessible names, the fields' by their labels (FIELDS, in the order of the values
+    typed), and pressed by their actions. Each event listened to is kept as (type, role,
+    name, detail1, any_data) when it arrives, since its source may be gone later."""
+
+    BUTTONS = ("Бросок", "Траектория")
+
+    def __init__(self, pyatspi, glib, listened, fields):
+        self.pyatspi, self.glib, self.listened, self.fields, self.events = pyatspi, glib, listened, fields, []
+        pyatspi.Registry.registerEventListener(self.record, *listened)
+
+    def record(self, event):
+        try:
+            self.events.append((event.type, event.source.getRole(), event.source.name, event.detail1,
+                                event.any_data if event.type == "object:announcement" else None))
+        except self.glib.GError:  # its source went away before it was delivered: not one of ours
+            pass
+
+    def announce_again(self):
+        self.pyatspi.Registry.deregisterEventListener(self.record, *self.listened)
+        self.pyatspi.Registry.registerEventListener(self.record, *self.listened)
+
+    def pump(self):
+        context = self.glib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def wait(self, check, deadline=DEADLINE):
+        """wait_for(CHECK), the events that came delivered before each try; an object that
+        went away while the program worked fails the try."""
+        def pumped():
+            self.pump()
+            try:
+                return check()
+            except self.glib.GError as gone:
+                raise AssertionError("an object went away: %s" % gone) from gone
+        return wait_for(pumped, deadline)
+
+    def role(self, name):
+        """The AT-SPI role of NAME, as pyatspi names its constants ("push button":
+        ROLE_PUSH_BUTTON): compared by value, since AT-SPI's own names for them change (2.56
+        says "button")."""
+        return getattr(self.pyatspi, "ROLE_" + name.upper().replace(" ", "_"))
+
+    def find(self, window, role, name=None, description=None):
+        wanted = self.role(role)
+        found = self.pyatspi.findDescendant(
+            window, lambda a: a.getRole() == wanted and (name is None or a.name == name)
+            and (description is None or a.description.startswith(description)))
+        assert found is not None, "no %s %s" % (role, name or description or "")
+        return found
+
+    def window(self, title):
+        """The shown window titled TITLE of a program on the bus, once there."""
+        def shown():
+            programs = [a for a in self.pyatspi.Registry.getDesktop(0) if a is not None]
+            found = [w for a in programs for w in a
+                     if w.name == title and w.getState().contains(self.pyatspi.STATE_SHOWING)]
+            assert found, 'no window titled "%s" is shown (the programs on the bus: %s)' % (
+                title, ", ".join(a.name for a in programs) or "none")
+            return found[0]
+        return self.wait(shown)
+
+    def click(self, window, button):
+        """Presses the push button named BUTTON of WINDOW, as its action (Press) does."""
+        action = self.find(window, "push button", button).queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("Press") if "Press" in names else 0)
+
+    def type_fields(self, window, *texts):
+        """Replaces the text of the first field and the ones after it."""
+        for label, text in zip(self.fields, texts):
+            self.find(window, "text", label).queryEditableText().setTextContents(text)
+
+    def throw(self, window, values=THROW, plot=True):
+        """Types VALUES into the fields and presses "Бросок" and, if asked, "Траектория".
+        Gives how many events had come before the press: what it told comes after them."""
+        self.type_fields(window, *values)
+        self.pump()
+        pressed = len(self.events)
+        for button in self.BUTTONS[:2 if plot else 1]:
+            self.click(window, button)
+        return pressed
+
+    def seen(self, kind, source, since=0):
+        """detail1 of each event of KIND from SOURCE (the same role and name: proxies differ
+        by event), from the event SINCE on."""
+        role, name = source.getRole(), source.name
+        return [e[3] for e in self.events[since:] if e[:3] == (kind, role, name)]
+
+    def told(self, notice, since=0):
+        """What NOTICE told a reader from the event SINCE on: the text of its announcements,
+        or, where Qt has none, its name and description as it was shown anew."""
+        role, name = notice.getRole(), notice.name
+        said = [e[4] for e in self.events[since:] if e[:3] == ("object:announcement", role, name)]
+        if self.seen("object:state-changed:showing", notice, since):
+            said.append(notice.name + (". " + notice.description if notice.description else ""))
+        return said

@@ -20,7 +20,7 @@ from types import SimpleNamespace
 
 import pytest
 
-from conftest import need, wait_for, wait_until
+from conftest import need, wait_for
 from desktop import THROW
 from wine_fixtures import TOP, option_file, read_field, render_reference, run, tesseract, wait_picture
 
@@ -240,7 +240,10 @@ def test_installer_running(installer, start_app, exe, version, later):
     # before it has run would let it remove the installation); run in place (_?=), the
     # uninstaller's own exit code tells.
     installer.cmd(installer.entry("HKLM", "QuietUninstallString"))
-    wait_until("the entry's uninstaller did not end", lambda: not installer.uninstaller_copies())
+
+    def uninstalled():
+        assert not installer.uninstaller_copies(), "the entry's uninstaller did not end"
+    wait_for(uninstalled)
     status = installer.cmd('"%s\\uninstall.exe" /AllUsers /S _?=%s' % (ALL_DIR, ALL_DIR))
     assert status != 0, "the uninstaller run in place beside the running program exited with 0"
     assert app.running(), "the program ended during the uninstall"
@@ -276,25 +279,39 @@ def test_installer_pages(installer, start_app, desktop, exe, version, later, wor
     title, asked = "%s %s" % (installer.menu_name, later.version), "is running from"
     # Page by page (the licence, for whom, the folder), Return pressing the default button
     # (Next, Install), until a second window of the installer's title opens, the question.
+    def shown():
+        windows = windows_titled(desktop, title)
+        assert windows, 'no installer window "%s"' % title
+        return windows
+
     for _ in range(10):
-        windows = wait_until('no installer window "%s"' % title, lambda: windows_titled(desktop, title))
+        windows = wait_for(shown)
         first, question = windows[0], windows[-1]
         if len(windows) > 1 and asked in window_text(desktop, question, work, tmp_path).lower():
             break
         page = window_text(desktop, first, work, tmp_path)
         desktop.xdotool("windowfocus", first, "key", "Return")
-        wait_until(lambda: "the installer stayed on its page: " + page,
-                   lambda: len(windows_titled(desktop, title)) > 1 or
-                   window_text(desktop, first, work, tmp_path) != page)
+
+        def turned():
+            assert len(windows_titled(desktop, title)) > 1 or window_text(desktop, first, work, tmp_path) != page, \
+                "the installer stayed on its page: " + page
+        wait_for(turned)
     else:
         pytest.fail('the installer never asked "%s" (see %s)' % (asked, work / "no-text.png"))
     installer.expect_program("HKLM", exe, version)
     app.stop()
     desktop.xdotool("windowfocus", question, "key", "Return")  # Retry, the default answer
-    wait_until(lambda: 'the installer never showed "Completed" (see %s)' % (work / "no-text.png"),
-               lambda: "completed" in window_text(desktop, first, work, tmp_path).lower())
+
+    def completed():
+        text = window_text(desktop, first, work, tmp_path)
+        assert "completed" in text.lower(), 'the installer shows "%s", not "Completed" (see %s)' % (
+            text, work / "no-text.png")
+    wait_for(completed)
     desktop.xdotool("windowfocus", first, "key", "Return")  # Close
-    wait_until("the installer did not end after Close", lambda: setup.poll() is not None)
+
+    def ended():
+        assert setup.poll() is not None, "the installer did not end after Close"
+    wait_for(ended)
     assert setup.returncode == 0, "the installer, page by page, exited with %d" % setup.returncode
     installer.wine.wait()
     installer.expect_program("HKLM", later.exe, later.version)

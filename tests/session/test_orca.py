@@ -18,7 +18,7 @@ from types import SimpleNamespace
 
 import pytest
 
-from conftest import CAPTION, DEADLINE, launch, need, stop, wait_until
+from conftest import CAPTION, DEADLINE, launch, need, stop, wait_for
 
 REPORT = ('"abc" is an invalid float.\n\nPress OK to ignore and risk data corruption.\n'
           'Press Cancel to kill the program.')
@@ -57,8 +57,13 @@ BUTTON = by_orca("push button", "button")
 FLIGHT = ("Траектория поднимается до 10.2 м над отметкой 20.4 м, пересекает стенку на высоте 7.9 м, "
           "ниже её верха (9 м), уходит за правый край рисунка на высоте 1.3 м")
 PASTE = object()
-# A pause longer than Orca's double press (half a second): the next key is pressed afresh,
-# not as the second press of the one before.
+# Orca's own timing, which no event tells, so that the case lets it pass by the clock, a
+# margin (PAST) longer: a key pressed again within DOUBLE_PRESS seconds is a double press
+# of it; an insertion within CLIPBOARD_CHANGE seconds of a change of the clipboard (Orca 48)
+# is taken for part of that change.
+DOUBLE_PRESS, CLIPBOARD_CHANGE, PAST = 0.5, 1.0, 0.3
+# A pause past DOUBLE_PRESS: the next key is pressed afresh, not as the second press of the
+# one before.
 FRESH = object()
 
 
@@ -196,6 +201,13 @@ def count(log, marker):
         return len(marker.findall(f.read()))
 
 
+def logged(log, marker, before, what):
+    """Waits until LOG holds MARKER more often than BEFORE times; WHAT: what did not happen."""
+    def more():
+        assert count(log, marker) > before, what
+    wait_for(more)
+
+
 def key_event(log, env, action, key):
     """One key's press or release (xdotool keydown or keyup), once Orca has handled it.
     Qt's bridge hands each key to the reader and waits only 100 ms for its answer; one
@@ -204,8 +216,8 @@ def key_event(log, env, action, key):
     time keeps a slow answer (on a loaded machine) to the key it is for."""
     before = count(log, KEY_HANDLED)
     subprocess.run(["xdotool", action, key], check=True, timeout=DEADLINE, env=env)
-    wait_until("Orca did not handle the %s of %s" % ("press" if action == "keydown" else "release", key),
-               lambda: count(log, KEY_HANDLED) > before)
+    logged(log, KEY_HANDLED, before,
+           "Orca did not handle the %s of %s" % ("press" if action == "keydown" else "release", key))
 
 
 def tap(log, env, combination):
@@ -224,15 +236,15 @@ def paste(log, text, env):
     subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=True, timeout=10, env=env)
     if ORCA >= 48:
         # Orca 48 presents a change of the clipboard, here the copy, and takes an insertion
-        # of the same text within a second of it for the same change, and says nothing: the
-        # paste comes later, as a user's does.
-        wait_until("Orca did not see the clipboard change", lambda: count(log, CLIPBOARD_SEEN) > copied)
-        time.sleep(1.2)
+        # of the same text soon after it (CLIPBOARD_CHANGE) for the same change, and says
+        # nothing: the paste comes later, as a user's does.
+        logged(log, CLIPBOARD_SEEN, copied, "Orca did not see the clipboard change")
+        time.sleep(CLIPBOARD_CHANGE + PAST)
     before = count(log, INSERTED)
     key_event(log, env, "keydown", "ctrl")
     try:
         tap(log, env, "v")
-        wait_until("the pasted text was not inserted", lambda: count(log, INSERTED) > before)
+        logged(log, INSERTED, before, "the pasted text was not inserted")
     finally:
         key_event(log, env, "keyup", "ctrl")
 
@@ -266,7 +278,10 @@ def orca(display, dbus_session, runtime_dir):
     def ready():
         said = log.read_text(errors="replace") if log.exists() else ""
         return "SPEECH OUTPUT" in said and "registering listener for: window:destroy" in said
-    wait_until("Orca did not start", lambda: ready() or process.poll() is not None)
+
+    def up():
+        assert ready() or process.poll() is not None, "Orca did not start: " + out.read_text(errors="replace")
+    wait_for(up)
     if not ready():
         stop(process)
         pytest.fail("Orca is installed but did not start: " + out.read_text(errors="replace"))
@@ -298,7 +313,7 @@ def test_what_orca_says(orca, program):
     for what, keys, expected in STEPS:
         for key in keys:
             if key is FRESH:
-                time.sleep(0.8)
+                time.sleep(DOUBLE_PRESS + PAST)
             elif isinstance(key, Held):
                 key_event(log, env, "keydown", key[0])
                 for tapped in key[1:]:

@@ -17,7 +17,7 @@ import shutil
 
 import pytest
 
-from conftest import need, wait_until
+from conftest import need, wait_for
 from wine_fixtures import CAPTION, HERE, run
 
 CC = "x86_64-w64-mingw32-gcc-posix"
@@ -77,8 +77,8 @@ def test_uia(wine, standin, exe, start_app, desktop, work, tmp_path):
     def wait_logged(kind, count, what):
         def more():
             assert app.running(), what + ": the program ended"
-            return len(logged(kind)) > count
-        wait_until(lambda: "%s: no %s was raised; the log:\n%s" % (what, kind, log.read_text()), more)
+            assert len(logged(kind)) > count, "%s: no %s was raised; the log:\n%s" % (what, kind, log.read_text())
+        wait_for(more)
 
     app = start_app()
     wine(standin, CAPTION, timeout=60)

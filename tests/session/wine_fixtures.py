@@ -26,9 +26,7 @@ from desktop import Box, Desktop
 
 HERE = Path(__file__).resolve().parent
 TOP = HERE.parent.parent
-# wine takes the pointer's move as an event of its own: each move and each click is let
-# be handled before the next, and each key typed.
-CLICK_PAUSE = 0.3
+# Milliseconds between the keys typed: wine's pace.
 TYPE_DELAY = 20
 
 
@@ -198,7 +196,7 @@ def wine_case(request):
 @pytest.fixture(scope="session")
 def desktop(wine, display):
     """The X tools on wine's display, at wine's pace."""
-    return Desktop(display["env"], pause=CLICK_PAUSE, type_delay=TYPE_DELAY)
+    return Desktop(display["env"], type_delay=TYPE_DELAY)
 
 
 class Layout:

@@ -35,7 +35,6 @@ runtime_dir, screen, display, dbus_session, orca = (session.runtime_dir, session
                                                     session.dbus_session, orca_case.orca)
 
 
-
 def keys(reader, *combinations):
     for combination in combinations:
         orca_case.tap(reader.log, reader.env, combination)
@@ -47,8 +46,10 @@ def typed(reader, text):
 
 def orca_says(reader, start, what, text):
     """Waits until Orca has said TEXT (an utterance holding it) since utterance START."""
-    session.wait_until(lambda: "Orca did not say %s %r; it said %r" % (what, text, orca_case.said(reader.log)[start:]),
-                       lambda: any(text in said for said in orca_case.said(reader.log)[start:]))
+    def spoken():
+        said = orca_case.said(reader.log)[start:]
+        assert any(text in utterance for utterance in said), "Orca did not say %s %r; it said %r" % (what, text, said)
+    session.wait_for(spoken)
 
 
 def test_what_orca_says_on_the_page(orca, display, node_modules, site, tmp_path, module):
