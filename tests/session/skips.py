@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The ballthrow developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The skip rule of the Python checks, as scripts/common.sh has it for bash: a check skips
+"""The skip rule of the Python checks, as shell/common.sh has it for bash: a check skips
 only when a tool or a source cannot be had, and says which, "SKIPPED: reason", with exit
 code 77 (CTest's SKIP_RETURN_CODE); a tool that is there but fails to start or to load
 fails it. docs/testing.md lists the reasons.

@@ -10,6 +10,8 @@
 //   node driver.mjs   (NODE_PATH: the folder that holds puppeteer-core)
 import { createInterface } from "node:readline";
 import { createRequire } from "node:module";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 
 const require = createRequire(import.meta.url);
 const puppeteer = require("puppeteer-core");
@@ -47,10 +49,16 @@ async function launch(o) {
       prefs["layout.css.prefers-color-scheme.content-override"] = o.scheme === "dark" ? 0 : 1;
     }
   } else {
-    // No offer to translate the page, which a reader would read out.
+    // No offer to translate the page: its bubble takes the keyboard's focus from the page,
+    // at a moment of its own, and a reader reads it out. The profile's setting is what
+    // Chromium honours (its Translate feature switch no longer turns the offer off).
+    if (o.profile) {
+      mkdirSync(join(o.profile, "Default"), { recursive: true });
+      writeFileSync(join(o.profile, "Default", "Preferences"), JSON.stringify({ translate: { enabled: false } }));
+    }
     // Chromium's sandbox cannot run as root; a user's browser keeps it.
     if (process.getuid?.() === 0) args.push("--no-sandbox");
-    args.push("--disable-gpu", "--font-render-hinting=none", "--disable-features=Translate");
+    args.push("--disable-gpu", "--font-render-hinting=none");
     if (o.lang) args.push("--lang=" + o.lang, "--accept-lang=" + o.lang);
     if (o.accessibility) args.push("--force-renderer-accessibility");
   }

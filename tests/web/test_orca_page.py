@@ -6,6 +6,7 @@ it (xdotool, each key once Orca has handled the one before). What Orca says afte
 press is read from its speech log (the session room's Orca case and its helpers)."""
 import importlib.util
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -52,6 +53,24 @@ def orca_says(reader, start, what, text):
     session.wait_for(spoken)
 
 
+# The end of Orca's handling of a document's load-complete. Until then Orca is still building
+# its view of the page and takes keys as a page being read: a Tab's field goes unsaid, and
+# digits typed are browse mode's commands, not text.
+LOADED = re.compile(r"^\^{5} .*OBJECT EVENT document:load-complete", re.M)
+
+
+def orca_has_loaded(reader, title):
+    """Waits until Orca has said the page TITLE and then ended the handling of a
+    load-complete."""
+    def loaded():
+        with open(reader.log, encoding="utf-8", errors="replace") as f:
+            log = f.read()
+        told = re.search(r" - SPEECH OUTPUT: '[^\n]*" + re.escape(title), log)
+        assert told, "Orca has not said the page's title %r" % title
+        assert LOADED.search(log, told.end()), "Orca said %r but has not ended its handling of the page's load" % title
+    session.wait_for(loaded)
+
+
 def test_what_orca_says_on_the_page(orca, display, node_modules, site, tmp_path, module):
     session.need(BROWSERS["chromium"])
     browser = Browser(node_modules, tmp_path / "driver.log")
@@ -62,6 +81,7 @@ def test_what_orca_says_on_the_page(orca, display, node_modules, site, tmp_path,
                 env=dict(display["env"], LANGUAGE="ru"))
         browser("goto", url=(site / "index.html").as_uri())
         browser.wait("document.documentElement.dataset.ready === 'true'")
+        orca_has_loaded(orca, browser.js("document.title"))
         subprocess.run(["xdotool", "search", "--sync", "--name", session.CAPTION, "windowfocus", "--sync"],
                        check=True, timeout=session.DEADLINE, env=orca.env)
         start = len(orca_case.said(orca.log))
