@@ -55,8 +55,8 @@ def orca_says(reader, start, what, text):
 
 # The end of Orca's handling of a document's load-complete. Until then Orca is still building
 # its view of the page and takes keys as a page being read: a Tab's field goes unsaid, and
-# digits typed are browse mode's commands, not text.
-LOADED = re.compile(r"^\^{5} .*OBJECT EVENT document:load-complete", re.M)
+# digits typed are browse mode's commands, not text. Orca 48 writes the event in capitals.
+LOADED = re.compile(r"^\^{5} .*OBJECT EVENT document:load-complete", re.M | re.I)
 
 
 def orca_has_loaded(reader, title):
