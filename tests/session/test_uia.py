@@ -18,10 +18,7 @@ import shutil
 import pytest
 
 from conftest import need, wait_for
-from wine_fixtures import CAPTION, HERE, run
-
-CC = "x86_64-w64-mingw32-gcc-posix"
-FLAGS = ["-std=c11", "-O2", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-static-libgcc"]
+from wine_fixtures import CAPTION, CC, FLAGS, HERE, run
 
 # Each step: its keys, after a click into the first field (Edit1) where it names one, then
 # what a reader is sent, as the stand-in logs it: where the focus is when it comes (the
@@ -80,7 +77,7 @@ def test_uia(wine, standin, exe, start_app, desktop, work, tmp_path):
             assert len(logged(kind)) > count, "%s: no %s was raised; the log:\n%s" % (what, kind, log.read_text())
         wait_for(more)
 
-    app = start_app()
+    app = start_app(exit_code=True)
     wine(standin, CAPTION, timeout=60)
     wait_logged("root", 0, "the client's request")
     print("the client was given the provider of \"%s\"" % logged("root")[0][1])

@@ -87,7 +87,7 @@ def test_decimal_en(wine, start_app, desktop, exe):
 
 def test_error_escape(start_app, desktop, exe):
     """"abc": the error report, and Escape ends the program with exit code 0."""
-    app = start_app()
+    app = start_app(exit_code=True)
     app.click("Edit1")
     app.type_fields("abc")
     app.click("Button1")

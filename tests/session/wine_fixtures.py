@@ -28,6 +28,9 @@ HERE = Path(__file__).resolve().parent
 TOP = HERE.parent.parent
 # Milliseconds between the keys typed: wine's pace.
 TYPE_DELAY = 20
+# The compiler of the small Windows tools the tests run beside the program.
+CC = "x86_64-w64-mingw32-gcc-posix"
+FLAGS = ["-std=c11", "-O2", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-static-libgcc"]
 
 
 def pytest_addoption(parser):
@@ -191,6 +194,15 @@ def wine_case(request):
     session.kill()
 
 
+@pytest.fixture(scope="session")
+def exit_code_tool(tmp_path_factory):
+    """exit_code.exe (exit_code.c): the exit code of a window's program, as Windows has it."""
+    need(CC)
+    out = tmp_path_factory.mktemp("tools") / "exit_code.exe"
+    run([CC, *FLAGS, "-o", out, HERE / "exit_code.c", "-lshell32"])
+    return out
+
+
 # --- The X display --------------------------------------------------------------------------
 
 @pytest.fixture(scope="session")
@@ -229,12 +241,22 @@ def layout(reference):
 
 
 class App:
-    """The program under wine and its main window, on a layout."""
+    """The program under wine and its main window, on a layout; with EXIT_CODE (the tool of
+    that name), the exit code it ends with, as Windows has it."""
 
-    def __init__(self, wine, desktop, path, layout, log):
+    def __init__(self, wine, desktop, path, layout, log, exit_code=None):
         self.wine, self.desktop, self.layout = wine, desktop, layout
         self.process = wine.start(path, log=log)
         self.win = desktop.window(CAPTION, lambda: "; wine said: " + log.read_text())
+        self.exit_log = self.watcher = None
+        if exit_code:
+            self.exit_log = log.with_suffix(".exit")
+            self.watcher = wine.start(exit_code, CAPTION, log=self.exit_log)
+
+            def watching():
+                assert self.watcher.poll() is None, "exit_code ended: " + self.exit_log.read_text()
+                assert "watching" in self.exit_log.read_text().splitlines(), "exit_code does not watch the program yet"
+            wait_for(watching)
 
     def running(self):
         return self.process.poll() is None
@@ -249,11 +271,16 @@ class App:
         self.desktop.throw(self.win, self.layout.place, values, plot)
 
     def wait_exit(self):
-        """The program's exit code, once it has ended."""
+        """The program's exit code, as Windows has it, once the program has ended: not the
+        status of its Linux process, which wine's server may have killed as it ended."""
+        assert self.watcher, "the program was started without exit_code"
+
         def ended():
             assert not self.running(), "the program did not end"
-        wait_for(ended)
-        return self.process.returncode
+            said = re.findall(r"^exit (\d+)$", self.exit_log.read_text(), re.M)
+            assert said, "exit_code has not told the program's exit code: " + self.exit_log.read_text()
+            return int(said[0])
+        return wait_for(ended)
 
     def check_window(self):
         """The client area is the layout's."""
@@ -262,18 +289,22 @@ class App:
             "client area is %dx%d, not the layout's %dx%d" % (w, h, *self.layout.place["TForm1"][2:])
 
     def stop(self):
-        """Ends the program alone, leaving the rest of wine running."""
+        """Ends the program alone (and what watches it), leaving the rest of wine running."""
         stop(self.process)
+        if self.watcher:
+            stop(self.watcher)
 
 
 @pytest.fixture
-def start_app(wine, desktop, exe, layout, tmp_path):
-    """Starts the program under test, or the one given, and gives it with its window; it
-    and everything wine runs are ended after the case."""
+def start_app(wine, desktop, exe, layout, tmp_path, request):
+    """Starts the program under test, or the one given, and gives it with its window (with
+    EXIT_CODE, watched for the exit code it ends with); it and everything wine runs are
+    ended after the case."""
     apps = []
 
-    def start(path=None, on=layout):
-        apps.append(App(wine, desktop, path or exe, on, tmp_path / ("app%d.log" % len(apps))))
+    def start(path=None, on=layout, exit_code=False):
+        tool = request.getfixturevalue("exit_code_tool") if exit_code else None
+        apps.append(App(wine, desktop, path or exe, on, tmp_path / ("app%d.log" % len(apps)), tool))
         return apps[-1]
     yield start
     for app in apps:
