@@ -16,6 +16,7 @@ does not boot, or a program that does not start, fails.
 """
 import os
 import re
+import signal
 import subprocess
 import tempfile
 from pathlib import Path
@@ -271,8 +272,9 @@ class App:
         self.desktop.throw(self.win, self.layout.place, values, plot)
 
     def wait_exit(self):
-        """The program's exit code, as Windows has it, once the program has ended: not the
-        status of its Linux process, which wine's server may have killed as it ended."""
+        """The program's exit code, as Windows has it, once the program has ended. Its Linux
+        process ends with that code or by the SIGKILL that wine's server sends a process
+        still running half a second after it asked to end; any other signal fails."""
         assert self.watcher, "the program was started without exit_code"
 
         def ended():
@@ -280,7 +282,12 @@ class App:
             said = re.findall(r"^exit (\d+)$", self.exit_log.read_text(), re.M)
             assert said, "exit_code has not told the program's exit code: " + self.exit_log.read_text()
             return int(said[0])
-        return wait_for(ended)
+        code = wait_for(ended)
+        status = self.process.returncode
+        unix = 1 if code and not code & 0xFF else code & 0xFF  # as wine hands a code to Linux
+        assert status in (unix, -signal.SIGKILL), \
+            "the program's exit code is %d, but its Linux process ended with %d" % (code, status)
+        return code
 
     def check_window(self):
         """The client area is the layout's."""
