@@ -22,7 +22,7 @@ import pytest
 
 from conftest import need, wait_for
 from desktop import THROW
-from wine_fixtures import TOP, option_file, read_field, render_reference, run, tesseract, wait_picture
+from wine_fixtures import TOP, ExitCode, option_file, read_field, render_reference, run, tesseract, wait_picture
 
 KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ballthrow"
 ALL_DIR = r"C:\Program Files\ballthrow"
@@ -298,6 +298,7 @@ def test_installer_pages(installer, start_app, desktop, exe, version, later, wor
         wait_for(turned)
     else:
         pytest.fail('the installer never asked "%s" (see %s)' % (asked, work / "no-text.png"))
+    exit_code = ExitCode(installer.wine, setup, later.setup.name, tmp_path / "setup.exit")
     installer.expect_program("HKLM", exe, version)
     app.stop()
     desktop.xdotool("windowfocus", question, "key", "Return")  # Retry, the default answer
@@ -309,10 +310,8 @@ def test_installer_pages(installer, start_app, desktop, exe, version, later, wor
     wait_for(completed)
     desktop.xdotool("windowfocus", first, "key", "Return")  # Close
 
-    def ended():
-        assert setup.poll() is not None, "the installer did not end after Close"
-    wait_for(ended)
-    assert setup.returncode == 0, "the installer, page by page, exited with %d" % setup.returncode
+    code = exit_code.wait()
+    assert code == 0, "the installer, page by page, exited with %d" % code
     installer.wine.wait()
     installer.expect_program("HKLM", later.exe, later.version)
     installer.uninstall("HKLM")

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fixtures of the tests of the Windows program under wine, a pytest plugin (run.py -p
 wine_fixtures ...): the wine prefix, booted once; the wine session on the private Xvfb of
-conftest.py, its server ended after each case; the program under wine as a real window,
-driven with xdotool; where the built layout puts each control; screenshots and OCR.
+conftest.py, its server ended after each case; exit codes as Windows tells them
+(exit_code.c); the program under wine as a real window, driven with xdotool; where the
+built layout puts each control; screenshots and OCR.
 
 Options: --program BALLTHROW.EXE, --reference REFERENCE_TOOL (the Linux program's own
 offscreen rendering and its layout), --prefix WINEPREFIX, --work WORKDIR (what a failed
@@ -110,18 +111,39 @@ def dll_overrides():
 
 
 class Wine:
-    """wine's loader and server on one prefix."""
+    """wine's loader and server on one prefix; TOOL is exit_code.exe, which tells each
+    command's exit code as Windows has it, through a file in TMP."""
 
-    def __init__(self, prefix, overrides, log):
+    def __init__(self, prefix, overrides, tool, tmp):
         self.loader, self.server = os.environ.get("WINELOADER"), os.environ.get("WINESERVER")
         if not self.loader or not self.server:
             raise pytest.UsageError("WINELOADER and WINESERVER name wine's loader and server")
         need(self.loader, self.server)
-        self.prefix, self.log = prefix, log
+        self.prefix, self.tool, self.tmp, self.calls = prefix, tool, tmp, 0
         self.env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEDLLOVERRIDES=overrides)
 
     def __call__(self, *args, timeout=120, check=True, env=None):
-        return run([self.loader, *map(str, args)], timeout, check, env=dict(self.env, **(env or {})))
+        """The program ARGS[0] run with the arguments ARGS[1:], once it has ended: its
+        output, and as its returncode the exit code Windows tells (exit_code --run); fails
+        the test when that is not 0 (CHECK)."""
+        self.calls += 1
+        status = self.tmp / ("status-%d" % self.calls)
+        what = " ".join(map(str, args))
+        done = run([self.loader, self.tool, "--run", self.on_z(status), *map(str, args)], timeout, False,
+                   env=dict(self.env, **(env or {})))
+        said = re.findall(r"^exit (\d+)$", status.read_text(), re.M) if status.exists() else []
+        if not said:
+            pytest.fail("%s did not run (%d): %s%s" % (what, done.returncode, done.stdout, done.stderr))
+        expect_status(int(said[0]), done.returncode, "exit_code --run " + what)
+        done.returncode = int(said[0])
+        if check and done.returncode != 0:
+            pytest.fail("%s failed (%d): %s%s" % (what, done.returncode, done.stdout, done.stderr))
+        return done
+
+    def on_z(self, path):
+        """The Windows path of the Linux PATH through drive Z:, which a prefix maps to /."""
+        assert (self.prefix / "dosdevices" / "z:").resolve() == Path("/"), "the prefix has no drive Z: for /"
+        return "Z:" + str(path).replace("/", "\\")
 
     def start(self, *args, log):
         return subprocess.Popen([self.loader, *map(str, args)], env=self.env, stdout=open(log, "w"),
@@ -141,7 +163,7 @@ class Wine:
         """The prefix, made once (about 15 s)."""
         if (self.prefix / "system.reg").is_file():
             return
-        done = self("wineboot", "-i", check=False)
+        done = run([self.loader, "wineboot", "-i"], check=False, env=self.env)
         if done.returncode != 0:
             pytest.fail("wine is installed, but its prefix did not boot: " + done.stdout + done.stderr)
         self.wait(120)
@@ -170,14 +192,14 @@ class Wine:
 
 
 @pytest.fixture(scope="session")
-def wine(request, display, work, dll_overrides):
+def wine(request, display, work, dll_overrides, exit_code_tool, tmp_path_factory):
     """wine on the prefix (--prefix, else one in the work folder), booted, on the private
     display, in a UTF-8 locale: xdotool matches the Russian caption only there, and wine
     passes text on from it. The server is ended at the end."""
     need("xdotool", "xwininfo")
     os.environ.update(DISPLAY=display["env"]["DISPLAY"], LC_ALL="C.UTF-8")
     prefix = Path(request.config.getoption("--prefix") or work / "wine").resolve()
-    session = Wine(prefix, dll_overrides, work)
+    session = Wine(prefix, dll_overrides, exit_code_tool, tmp_path_factory.mktemp("status"))
     session.boot()
     yield session
     session.kill()
@@ -197,7 +219,7 @@ def wine_case(request):
 
 @pytest.fixture(scope="session")
 def exit_code_tool(tmp_path_factory):
-    """exit_code.exe (exit_code.c): the exit code of a window's program, as Windows has it."""
+    """exit_code.exe (exit_code.c): exit codes as Windows tells them."""
     need(CC)
     out = tmp_path_factory.mktemp("tools") / "exit_code.exe"
     run([CC, *FLAGS, "-o", out, HERE / "exit_code.c", "-lshell32"])
@@ -241,23 +263,53 @@ def layout(reference):
     return Layout(reference)
 
 
-class App:
-    """The program under wine and its main window, on a layout; with EXIT_CODE (the tool of
-    that name), the exit code it ends with, as Windows has it."""
+def expect_status(code, status, what):
+    """That the Linux process of WHAT, which Windows says ended with exit code CODE, ended
+    with that code (as wine hands it on) or by the SIGKILL that wine's server sends a
+    process still running half a second after it asked to end; not by any other signal."""
+    unix = 1 if code and not code & 0xFF else code & 0xFF
+    assert status in (unix, -signal.SIGKILL), \
+        "%s's exit code is %d, but its Linux process ended with %d" % (what, code, status)
 
-    def __init__(self, wine, desktop, path, layout, log, exit_code=None):
+
+class ExitCode:
+    """The exit code of the running program PROCESS (its executable named NAME), as
+    Windows tells it: exit_code.exe watches it from now on."""
+
+    def __init__(self, wine, process, name, log):
+        self.process, self.name, self.log = process, name, log
+        self.watcher = wine.start(wine.tool, name, log=log)
+
+        def watching():
+            assert self.watcher.poll() is None, "exit_code ended: " + log.read_text()
+            assert "watching" in log.read_text().splitlines(), "exit_code does not watch %s yet" % name
+        wait_for(watching)
+
+    def wait(self):
+        """The exit code, once the program has ended."""
+        def ended():
+            assert self.process.poll() is not None, "%s did not end" % self.name
+            said = re.findall(r"^exit (\d+)$", self.log.read_text(), re.M)
+            assert said, "exit_code has not told the exit code of %s: %s" % (self.name, self.log.read_text())
+            return int(said[0])
+        code = wait_for(ended)
+        expect_status(code, self.process.returncode, self.name)
+        return code
+
+    def stop(self):
+        stop(self.watcher)
+
+
+class App:
+    """The program under wine and its main window, on a layout; with EXIT_CODE, watched
+    for the exit code it ends with."""
+
+    def __init__(self, wine, desktop, path, layout, log, exit_code=False):
         self.wine, self.desktop, self.layout = wine, desktop, layout
         self.process = wine.start(path, log=log)
         self.win = desktop.window(CAPTION, lambda: "; wine said: " + log.read_text())
-        self.exit_log = self.watcher = None
-        if exit_code:
-            self.exit_log = log.with_suffix(".exit")
-            self.watcher = wine.start(exit_code, CAPTION, log=self.exit_log)
-
-            def watching():
-                assert self.watcher.poll() is None, "exit_code ended: " + self.exit_log.read_text()
-                assert "watching" in self.exit_log.read_text().splitlines(), "exit_code does not watch the program yet"
-            wait_for(watching)
+        name = re.split(r"[\\/]", str(path))[-1]
+        self.exit_code = ExitCode(wine, self.process, name, log.with_suffix(".exit")) if exit_code else None
 
     def running(self):
         return self.process.poll() is None
@@ -272,22 +324,9 @@ class App:
         self.desktop.throw(self.win, self.layout.place, values, plot)
 
     def wait_exit(self):
-        """The program's exit code, as Windows has it, once the program has ended. Its Linux
-        process ends with that code or by the SIGKILL that wine's server sends a process
-        still running half a second after it asked to end; any other signal fails."""
-        assert self.watcher, "the program was started without exit_code"
-
-        def ended():
-            assert not self.running(), "the program did not end"
-            said = re.findall(r"^exit (\d+)$", self.exit_log.read_text(), re.M)
-            assert said, "exit_code has not told the program's exit code: " + self.exit_log.read_text()
-            return int(said[0])
-        code = wait_for(ended)
-        status = self.process.returncode
-        unix = 1 if code and not code & 0xFF else code & 0xFF  # as wine hands a code to Linux
-        assert status in (unix, -signal.SIGKILL), \
-            "the program's exit code is %d, but its Linux process ended with %d" % (code, status)
-        return code
+        """The program's exit code, as Windows tells it, once it has ended."""
+        assert self.exit_code, "the program was started without exit_code"
+        return self.exit_code.wait()
 
     def check_window(self):
         """The client area is the layout's."""
@@ -298,20 +337,19 @@ class App:
     def stop(self):
         """Ends the program alone (and what watches it), leaving the rest of wine running."""
         stop(self.process)
-        if self.watcher:
-            stop(self.watcher)
+        if self.exit_code:
+            self.exit_code.stop()
 
 
 @pytest.fixture
-def start_app(wine, desktop, exe, layout, tmp_path, request):
+def start_app(wine, desktop, exe, layout, tmp_path):
     """Starts the program under test, or the one given, and gives it with its window (with
     EXIT_CODE, watched for the exit code it ends with); it and everything wine runs are
     ended after the case."""
     apps = []
 
     def start(path=None, on=layout, exit_code=False):
-        tool = request.getfixturevalue("exit_code_tool") if exit_code else None
-        apps.append(App(wine, desktop, path or exe, on, tmp_path / ("app%d.log" % len(apps)), tool))
+        apps.append(App(wine, desktop, path or exe, on, tmp_path / ("app%d.log" % len(apps)), exit_code))
         return apps[-1]
     yield start
     for app in apps:
